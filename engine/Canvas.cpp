@@ -1,0 +1,34 @@
+#include "engine/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/Device.h"
+#include "engine/SceneObject.h"
+
+namespace Tovrek::Engine {
+
+void Canvas::Awake() {
+  // A canvas always covers exactly the reference area.
+  UINode& node = Node();
+  node.Stretch();
+  node.pivot = {0.5f, 0.5f};
+}
+
+float Canvas::ScaleFactor() {
+  const Vec2 screen = Device::ScreenSize();
+  return std::min(screen.x / ReferenceResolution.x, screen.y / ReferenceResolution.y);
+}
+
+Vec2 Canvas::ScreenOffset() {
+  const Vec2 screen = Device::ScreenSize();
+  const float scale = ScaleFactor();
+  return {(screen.x - ReferenceResolution.x * scale) * 0.5f, (screen.y - ReferenceResolution.y * scale) * 0.5f};
+}
+
+Rect Canvas::ScreenRect() {
+  const Vec2 offset = ScreenOffset();
+  const float scale = ScaleFactor();
+  return {offset.x, offset.y, ReferenceResolution.x * scale, ReferenceResolution.y * scale};
+}
+
+}  // namespace Tovrek::Engine
