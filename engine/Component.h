@@ -71,16 +71,14 @@ private:
   bool enabled = true;
   bool awoken = false;
   bool started = false;
-  bool destroyed = false;  // marked for destruction at the end of the frame
+  bool destroyed = false;       // marked for destruction at the end of the frame
   bool enableNotified = false;  // OnEnable was the last of OnEnable/OnDisable sent
 };
 
 template <class T, class Base = Component>
 class ComponentOf : public Base {
 public:
-  std::unique_ptr<Component> Clone() const override {
-    return std::make_unique<T>(static_cast<const T&>(*this));
-  }
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
 };
 
 }  // namespace Tovrek::Engine

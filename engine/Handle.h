@@ -57,8 +57,7 @@ public:
   Handle(std::nullptr_t) {}
   Handle(T* object) : HandleBase(object) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : HandleBase(other.Get()) {}
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : HandleBase(other.Get()) {}
   Handle(const Handle&) = default;
   Handle& operator=(const Handle&) = default;
 

@@ -9,8 +9,8 @@ class Time {
 public:
   static float DeltaTime() { return deltaTime; }  // game seconds of this frame (scaled)
   static float UnscaledDeltaTime() { return unscaledDeltaTime; }
-  static double GameTime() { return gameTime; }    // game seconds since start (scaled)
-  static double RealTime() { return realTime; }    // unscaled seconds since start
+  static double GameTime() { return gameTime; }  // game seconds since start (scaled)
+  static double RealTime() { return realTime; }  // unscaled seconds since start
   static std::uint64_t FrameCount() { return frameCount; }
   static float TimeScale() { return timeScale; }
   static void SetTimeScale(float scale) { timeScale = scale < 0 ? 0 : scale; }

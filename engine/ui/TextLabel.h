@@ -18,7 +18,7 @@ public:
   std::string text;
   float fontSize = 48;  // reference units (the line height of the font at that size)
   TextAlignment alignment = TextAlignment::Center;
-  bool wrap = false;     // break lines at the rectangle's width
+  bool wrap = false;  // break lines at the rectangle's width
   bool richText = false;
 };
 

@@ -51,7 +51,7 @@ TEST_F(SceneTest, EveryComponentOfABuildWakesBeforeAnyStarts) {
     EXPECT_TRUE(journal.empty()) << "nothing wakes while the build is open";
   }
   scene.RunFrame(0.016f);
-  const std::vector<std::string> expected{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable",
+  const std::vector<std::string> expected{"a.Awake", "a.OnEnable", "b.Awake",  "b.OnEnable",
                                           "a.Start", "b.Start",    "a.Update", "b.Update"};
   EXPECT_EQ(journal, expected);
 }
