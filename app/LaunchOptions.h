@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Tovrek::Tessary {
+
+// What the desktop launcher reads from its command line. The game itself reads no options.
+struct LaunchOptions {
+  bool headless = false;
+  std::string dataDir;    // the private data folder; empty: the platform's preference path
+  std::string assetsDir;  // packaged data; empty: the installed or source assets folder
+  int windowWidth = 540;
+  int windowHeight = 960;
+  std::optional<float> fixedDt;       // seconds per frame; headless default 1/60
+  std::optional<std::uint64_t> seed;  // the random generator's seed
+  std::string scriptPath;
+  std::optional<int> autoplayLevels;  // play this many levels by itself, then quit
+  bool showHelp = false;
+  bool showVersion = false;
+
+  // Parses the arguments after the program name. On failure returns nullopt and sets `error`.
+  static std::optional<LaunchOptions> Parse(const std::vector<std::string>& args, std::string& error);
+  static std::string Usage();
+};
+
+}  // namespace Tovrek::Tessary

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Tovrek::Tessary {
+
+// One command of a launcher script. Coordinates are in reference units (1080 × 1920), origin at
+// the top-left corner, y downwards — the way a person reads a screenshot.
+struct ScriptCommand {
+  enum class Kind {
+    Wait,        // wait SECONDS (game time)
+    Frames,      // frames N
+    Down,        // down X Y
+    Move,        // move X Y
+    Up,          // up X Y
+    Tap,         // tap X Y
+    Drag,        // drag X1 Y1 X2 Y2 [STEPS]
+    Pointer,     // pointer ID: the pointer id of the commands that follow
+    TapText,     // tap-text TEXT
+    Key,         // key NAME
+    Pause,       // pause
+    Resume,      // resume
+    Screenshot,  // screenshot FILE
+    Dump,        // dump FILE
+    State,       // state
+    Quit,        // quit
+  };
+  Kind kind = Kind::Wait;
+  int line = 0;
+  std::vector<float> numbers;
+  std::string text;  // file name, key name or the text to tap
+};
+
+class Script {
+public:
+  // Parses a whole script; on failure returns nullopt and an error naming the line.
+  static std::optional<std::vector<ScriptCommand>> Parse(const std::string& source, std::string& error);
+};
+
+}  // namespace Tovrek::Tessary
