@@ -19,6 +19,15 @@ struct InputEvent {
   bool isTouch = false;
 };
 
+// The pointer state as of the last delivered event, for the pointer queries of the game.
+struct PrimaryPointerState {
+  bool held = false;
+  bool wentDown = false;  // this frame
+  bool wentUp = false;    // this frame
+  bool isTouch = false;
+  Vec2 position{};
+};
+
 // The queue between the platform and the event system. The backend (or the script driver) queues
 // events at any point of the frame; the input phase of the next frame takes them all, in order.
 class Input {
@@ -31,19 +40,14 @@ public:
   }
   static bool HasPending() { return !pending.empty(); }
 
-  // The pointer state as of the last delivered event, for the pointer queries of the game.
-  struct PointerState {
-    bool held = false;
-    bool wentDown = false;  // this frame
-    bool wentUp = false;    // this frame
-    bool isTouch = false;
-    Vec2 position{};
-  };
-  static PointerState& Primary() { return primary; }
+  using PointerState = PrimaryPointerState;
+  static PointerState& Primary() {
+    static PointerState primary;
+    return primary;
+  }
 
 private:
   static inline std::deque<InputEvent> pending;
-  static inline PointerState primary;
 };
 
 }  // namespace Tovrek::Engine
