@@ -1,0 +1,222 @@
+#include "app/ScriptDriver.h"
+
+#include <fstream>
+
+#include "app/StateReport.h"
+#include "app/UiDump.h"
+#include "engine/Canvas.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/TextLabel.h"
+
+namespace Tovrek::Tessary {
+
+using namespace Engine;
+using Kind = ScriptCommand::Kind;
+
+namespace {
+constexpr int DefaultDragSteps = 10;
+
+bool ShowsText(const SceneObject& object, const std::string& text) {
+  for (TextLabel* label : object.GetComponentsInChildren<TextLabel>(false)) {
+    if (label->IsActiveAndEnabled() && label->text == text) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TakesInput(const SceneObject& object) {
+  if (!EventSystem::HasHandler<IPointerClickHandler>(object) && !EventSystem::HasHandler<IPointerDownHandler>(object)) {
+    return false;
+  }
+  if (const auto* button = object.GetComponent<Button>(); button != nullptr && !button->IsInteractable()) {
+    return false;
+  }
+  return FadeGroup::AlphaAt(object) > 0 && FadeGroup::InteractableAt(object) && FadeGroup::BlocksInputAt(object);
+}
+
+SceneObject* Search(SceneObject& object, const std::string& text) {
+  if (!object.ActiveSelf() || object.IsDestroyed()) {
+    return nullptr;
+  }
+  if (TakesInput(object) && ShowsText(object, text)) {
+    return &object;
+  }
+  for (int i = 0; i < object.ChildCount(); ++i) {
+    if (SceneObject* found = Search(*object.Child(i), text)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+}  // namespace
+
+ScriptDriver::ScriptDriver(std::vector<ScriptCommand> commands_, Hooks hooks_)
+    : commands(std::move(commands_)), hooks(std::move(hooks_)) {}
+
+Vec2 ScriptDriver::ToScreen(float x, float y) { return UINode::WorldToScreen({x, Canvas::ReferenceResolution.y - y}); }
+
+Vec2 ScriptDriver::FromScreen(Vec2 screen) {
+  const Vec2 world = UINode::ScreenToWorld(screen);
+  return {world.x, Canvas::ReferenceResolution.y - world.y};
+}
+
+SceneObject* ScriptDriver::FindByText(const std::string& text) {
+  Scene* scene = Scene::Current();
+  return scene == nullptr ? nullptr : Search(scene->Root(), text);
+}
+
+bool ScriptDriver::Fail(const std::string& why) {
+  error = "script line " + std::to_string(commands[next].line) + ": " + why;
+  status = Status::Failed;
+  return false;
+}
+
+void ScriptDriver::QueuePointer(int type, Vec2 scriptPosition) {
+  InputEvent event;
+  event.type = static_cast<InputEvent::Type>(type);
+  event.pointerId = pointerId;
+  event.isTouch = pointerId >= 0;
+  event.position = ToScreen(scriptPosition.x, scriptPosition.y);
+  Input::Queue(event);
+}
+
+ScriptDriver::Status ScriptDriver::Step() {
+  while (status == Status::Running) {
+    if (next >= commands.size()) {
+      status = Status::Finished;
+      break;
+    }
+    if (!RunCurrent()) {
+      break;  // it goes on in the next frame (or failed)
+    }
+    ++next;
+    started = false;
+    stepsDone = 0;
+    plannedPath.clear();
+  }
+  return status;
+}
+
+bool ScriptDriver::RunCurrent() {
+  const ScriptCommand& command = commands[next];
+  const auto& n = command.numbers;
+  const int down = static_cast<int>(InputEvent::Type::PointerDown);
+  const int move = static_cast<int>(InputEvent::Type::PointerMove);
+  const int up = static_cast<int>(InputEvent::Type::PointerUp);
+  switch (command.kind) {
+    case Kind::Wait:
+      if (!started) {
+        started = true;
+        waitUntil = Time::GameTime() + n[0];
+      }
+      return Time::GameTime() >= waitUntil - 1e-9;
+    case Kind::Frames:
+      if (!started) {
+        started = true;
+        frameUntil = Time::FrameCount() + static_cast<std::uint64_t>(n[0]);
+      }
+      return Time::FrameCount() >= frameUntil;
+    case Kind::Down:
+    case Kind::Move:
+    case Kind::Up:
+    case Kind::Key:
+      // Queue once, then let one frame deliver it.
+      if (started) {
+        return true;
+      }
+      started = true;
+      if (command.kind == Kind::Key) {
+        InputEvent event;
+        event.type = InputEvent::Type::KeyDown;
+        event.key = command.text;
+        Input::Queue(event);
+      } else {
+        QueuePointer(command.kind == Kind::Down ? down : command.kind == Kind::Move ? move : up, {n[0], n[1]});
+      }
+      return false;
+    case Kind::Tap:
+    case Kind::TapText:
+    case Kind::Drag: {
+      if (!started) {
+        started = true;
+        Vec2 from{}, to{};
+        int steps = 0;
+        if (command.kind == Kind::TapText) {
+          SceneObject* target = FindByText(command.text);
+          if (target == nullptr) {
+            return Fail("nothing visible and interactable shows the text '" + command.text + "'");
+          }
+          const auto rect = UiDump::ScriptRect(*target);
+          from = to = {rect["x"].get<float>() + rect["w"].get<float>() * 0.5f,
+                       rect["y"].get<float>() + rect["h"].get<float>() * 0.5f};
+        } else if (command.kind == Kind::Tap) {
+          from = to = {n[0], n[1]};
+        } else {
+          from = {n[0], n[1]};
+          to = {n[2], n[3]};
+          steps = n.size() > 4 ? static_cast<int>(n[4]) : DefaultDragSteps;
+        }
+        // down, the moves, up: one frame each, as a finger would.
+        plannedPath.push_back(from);
+        for (int i = 1; i <= steps; ++i) {
+          plannedPath.push_back(Vec2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+        }
+        plannedPath.push_back(to);
+      }
+      if (stepsDone >= static_cast<int>(plannedPath.size())) {
+        return true;
+      }
+      const bool first = stepsDone == 0;
+      const bool last = stepsDone + 1 == static_cast<int>(plannedPath.size());
+      QueuePointer(first ? down : last ? up : move, plannedPath[static_cast<std::size_t>(stepsDone)]);
+      ++stepsDone;
+      return false;
+    }
+    case Kind::Pointer:
+      pointerId = static_cast<int>(n[0]);
+      return true;
+    case Kind::Pause:
+    case Kind::Resume:
+      if (hooks.pause) {
+        hooks.pause(command.kind == Kind::Pause);
+      }
+      return true;
+    case Kind::Screenshot: {
+      std::string why;
+      if (!hooks.screenshot || !hooks.screenshot(command.text, why)) {
+        return Fail("could not write the screenshot " + command.text + (why.empty() ? "" : ": " + why));
+      }
+      return true;
+    }
+    case Kind::Dump: {
+      Scene* scene = Scene::Current();
+      std::ofstream file(command.text, std::ios::binary | std::ios::trunc);
+      if (scene == nullptr || !file) {
+        return Fail("could not write the dump " + command.text);
+      }
+      file << UiDump::Build(scene->Root()).dump(1) << '\n';
+      if (!file.flush()) {
+        return Fail("could not write the dump " + command.text);
+      }
+      return true;
+    }
+    case Kind::State:
+      if (hooks.out != nullptr) {
+        *hooks.out << StateReport::Line() << std::endl;
+      }
+      return true;
+    case Kind::Quit:
+      next = commands.size();
+      status = Status::Finished;
+      return false;
+  }
+  return true;
+}
+
+}  // namespace Tovrek::Tessary

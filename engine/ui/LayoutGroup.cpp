@@ -1,0 +1,38 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include "engine/SceneObject.h"
+#include "engine/UINode.h"
+
+namespace Tovrek::Engine {
+
+void LayoutGroup::FitHeight() {
+  if (!fitContentHeight) {
+    return;
+  }
+  UINode& node = Node();
+  node.SetSizeWithCurrentAnchors({node.GetRect().width, PreferredHeight()});
+}
+
+std::vector<UINode*> LayoutGroup::LayoutChildren() const {
+  std::vector<UINode*> children;
+  const SceneObject* owner = Owner();
+  if (owner == nullptr) {
+    return children;
+  }
+  for (int i = 0; i < owner->ChildCount(); ++i) {
+    SceneObject* child = owner->Child(i);
+    if (child->ActiveSelf() && !child->IsDestroyed()) {
+      children.push_back(&child->Node());
+    }
+  }
+  return children;
+}
+
+void LayoutGroup::PlaceChild(UINode& child, float x, float y, Vec2 size) {
+  child.anchorMin = {0, 1};
+  child.anchorMax = {0, 1};
+  child.sizeDelta = size;
+  child.anchoredPosition = {x + size.x * child.pivot.x, -(y + size.y * (1 - child.pivot.y))};
+}
+
+}  // namespace Tovrek::Engine
