@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "board/GameArea.h"
+#include "engine/Math.h"
+#include "engine/SceneObject.h"
+
+namespace Tovrek::Tessary {
+
+// The board's authored look: the tile templates of every geometry and the piece colours.
+// Templates are built once as inactive prototypes under `holder` and cloned by the pools.
+class BoardTemplates {
+public:
+  // Natural tile sizes; a triangle is equilateral, hexagons are regular.
+  static constexpr float TileSize = 120;
+
+  static void Build(GameArea& gameArea, Engine::SceneObject* holder);
+  // Twelve piece colours in three lightness bands, so that neighbouring pieces differ in
+  // brightness as well as hue and stay apart for players who do not tell some hues apart.
+  static std::vector<Engine::Color> PieceColors();
+};
+
+}  // namespace Tovrek::Tessary

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/UINode.h"
+#include "engine/ui/Image.h"
+
+namespace Tovrek::Tessary {
+
+// One cell of a piece. Only its picture is tinted, so the artwork around it (outline, shading)
+// keeps its own colours whatever the piece's colour.
+class Tile : public Engine::ComponentOf<Tile> {
+public:
+  Engine::Handle<Engine::Image> tileBkg;
+
+  Engine::UINode& RectT() const { return Node(); }
+};
+
+}  // namespace Tovrek::Tessary

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "puzzle/Catalogue.h"
+#include "puzzle/LevelGeometry.h"
+
+using namespace Tovrek::Tessary;
+
+// The content that ships: every level must parse, be drawable, have pieces that hold together,
+// and every pack id must be unique (packs sharing an id would share their progress).
+TEST(ShippedCatalogue, EveryLevelParsesIntoConnectedPieces) {
+  std::vector<BundleInfo> bundles;
+  std::string error;
+  ASSERT_TRUE(Catalogue::TryLoad(TESSARY_SOURCE_ASSETS, bundles, error)) << error;
+  ASSERT_FALSE(bundles.empty());
+  std::set<std::string> ids;
+  std::set<LevelData::LevelType> types;
+  for (BundleInfo& bundle : bundles) {
+    EXPECT_FALSE(bundle.bundleName.empty());
+    for (PackInfo& pack : bundle.packInfos) {
+      EXPECT_TRUE(ids.insert(pack.packId).second) << pack.packId;
+      EXPECT_FALSE(pack.LevelDatas().empty()) << pack.packId;
+      for (const auto& level : pack.LevelDatas()) {
+        const auto& shapes = level->Shapes();
+        ASSERT_TRUE(level->IsLevelFileParsed()) << level->LevelFileName() << ": " << level->ParseError();
+        EXPECT_GE(shapes.size(), 2u) << level->LevelFileName();
+        EXPECT_GE(static_cast<int>(level->Type()), 0);
+        EXPECT_LE(static_cast<int>(level->Type()), 2);
+        types.insert(level->Type());
+        for (const auto& shape : shapes) {
+          EXPECT_TRUE(LevelGeometry::IsConnected(level->Type(), level->IsVertHexagons(), shape.cellPositions))
+              << level->LevelFileName() << " piece " << shape.index;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(types.size(), 3u) << "every geometry has levels";
+}
