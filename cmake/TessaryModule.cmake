@@ -37,5 +37,5 @@ function(tessary_module_tests name)
   target_compile_definitions(tests_${name} PRIVATE TESSARY_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
   tessary_warnings(tests_${name})
   gtest_discover_tests(tests_${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+                       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy\\;SDL_VIDEODRIVER=dummy")
 endfunction()

@@ -221,11 +221,12 @@ RoutineId Scene::StartRoutine(Component* owner, FrameRoutine routine) {
   entry->owner = owner;
   entry->routine = std::move(routine);
   RoutineEntry* raw = entry.get();
+  const RoutineId id = raw->id;
   routines.push_back(std::move(entry));
-  // Like any routine, it runs at once until its first wait.
+  // Like any routine, it runs at once until its first wait; it may end there and be freed.
   Resume(*raw, Phase::Update);
   CompactRoutines();
-  return raw->id;
+  return id;
 }
 
 void Scene::StopRoutine(RoutineId id) {

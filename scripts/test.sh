@@ -8,5 +8,6 @@ flavour="${1:-release}"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export SDL_AUDIODRIVER=dummy
+export SDL_VIDEODRIVER=dummy
 cd "$root/build/$flavour"
 ctest --output-on-failure -j "$(nproc)"

@@ -1,0 +1,178 @@
+#include "app/GameRuntime.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "app/Script.h"
+#include "app/ScriptDriver.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/io/FileStorage.h"
+#include "engine/io/PackagedData.h"
+#include "engine/net/WebRequest.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutPass.h"
+
+namespace Tovrek::Tessary {
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+void OnStopSignal(int) { stopSignal = 1; }
+
+std::string ExecutableFolder() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string{} : self.parent_path().string();
+}
+
+}  // namespace
+
+GameRuntime::GameRuntime(LaunchOptions options_) : options(std::move(options_)) {}
+
+GameRuntime::~GameRuntime() = default;
+
+std::string GameRuntime::DefaultAssetsFolder() {
+  const std::string exe = ExecutableFolder();
+  if (!exe.empty()) {
+    const fs::path installed = fs::path(exe) / ".." / "share" / "tessary" / "assets";
+    std::error_code ec;
+    if (fs::is_directory(installed, ec)) {
+      return fs::weakly_canonical(installed, ec).string();
+    }
+  }
+  return TESSARY_SOURCE_ASSETS;
+}
+
+int GameRuntime::Run(const SceneBuilder& buildScene) {
+  // Assets: the folder and the font must be there, or nothing can be drawn.
+  const std::string assets = options.assetsDir.empty() ? DefaultAssetsFolder() : options.assetsDir;
+  std::error_code ec;
+  if (!fs::is_directory(assets, ec)) {
+    std::fprintf(stderr, "tessary: the assets folder %s does not exist or cannot be read\n", assets.c_str());
+    return 2;
+  }
+  const fs::path font = fs::path(assets) / "fonts" / "Quicksand-Bold.ttf";
+  if (FILE* file = std::fopen(font.c_str(), "rb")) {
+    std::fclose(file);
+  } else {
+    std::fprintf(stderr, "tessary: the font %s is missing or unreadable\n", font.c_str());
+    return 2;
+  }
+  PackagedData::SetFolder(assets);
+  WebRequest::GlobalInit();  // on the main thread, before any request thread exists
+  FileStorage::SetDataFolder(options.dataDir);
+  if (options.seed) {
+    Random::Seed(*options.seed);
+  }
+
+  // The script is read before anything starts, so that a bad one costs no window.
+  std::vector<ScriptCommand> commands;
+  if (!options.scriptPath.empty()) {
+    FILE* file = std::fopen(options.scriptPath.c_str(), "rb");
+    if (file == nullptr) {
+      std::fprintf(stderr, "tessary: cannot read the script %s\n", options.scriptPath.c_str());
+      return 2;
+    }
+    std::string source;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+      source.append(buffer, got);
+    }
+    std::fclose(file);
+    std::string error;
+    auto parsed = Script::Parse(source, error);
+    if (!parsed) {
+      std::fprintf(stderr, "tessary: %s: %s\n", options.scriptPath.c_str(), error.c_str());
+      return 2;
+    }
+    commands = std::move(*parsed);
+  }
+
+  PlatformOptions platformOptions;
+  platformOptions.headless = options.headless;
+  platformOptions.width = options.windowWidth;
+  platformOptions.height = options.windowHeight;
+  platformOptions.assetsDir = assets;
+  if (options.fixedDt) {
+    platformOptions.fixedDt = *options.fixedDt;
+  }
+  std::string error;
+  std::unique_ptr<Platform> platform = Platform::Create(platformOptions, error);
+  if (!platform) {
+    std::fprintf(stderr, "tessary: %s\n", error.c_str());
+    return 2;
+  }
+
+  Time::Reset();
+  Device::ResetQuit();
+  EventSystem::Reset();
+  int exitCode = 0;
+  {
+    Scene scene;
+    scene.SetHooks({[] { EventSystem::ProcessInput(); }, [&scene] { LayoutPass::Run(scene); },
+                    [&] { platform->DrawFrame(scene); }});
+    platform->onApplicationPause = [&scene](bool paused) { scene.SendApplicationPause(paused); };
+    {
+      Scene::Build build;
+      if (!buildScene(*platform, error)) {
+        std::fprintf(stderr, "tessary: %s\n", error.c_str());
+        return 2;
+      }
+    }
+
+    std::unique_ptr<ScriptDriver> driver;
+    if (!options.scriptPath.empty()) {
+      ScriptDriver::Hooks hooks;
+      hooks.out = &std::cout;
+      hooks.pause = [&scene](bool paused) { scene.SendApplicationPause(paused); };
+      hooks.screenshot = [&platform](const std::string& path, std::string& why) {
+        if (!platform->SaveScreenshot(path)) {
+          why = "see the log";
+          return false;
+        }
+        return true;
+      };
+      driver = std::make_unique<ScriptDriver>(std::move(commands), std::move(hooks));
+    }
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    while (true) {
+      if (!platform->PumpEvents() || Device::QuitRequested() || stopSignal != 0) {
+        break;
+      }
+      scene.RunFrame(platform->NextFrameSeconds());
+      if (driver) {
+        // Commands run after a frame is drawn, so a screenshot shows what the last command did
+        // and queued input reaches the game in the next frame.
+        const auto status = driver->Step();
+        if (status == ScriptDriver::Status::Failed) {
+          std::fprintf(stderr, "tessary: %s: %s\n", options.scriptPath.c_str(), driver->Error().c_str());
+          exitCode = 2;
+          break;
+        }
+        if (status == ScriptDriver::Status::Finished) {
+          break;
+        }
+      }
+    }
+    // Leaving the scope is the quit path: every component hears OnDestroy (the save is written).
+    scene.Shutdown();
+  }
+  return exitCode;
+}
+
+}  // namespace Tovrek::Tessary

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tovrek::Engine {
+
+// A sound held in memory as signed 16-bit samples, interleaved when it has several channels.
+// Clips are shared: every player and every voice playing one keeps it alive.
+class AudioClip {
+public:
+  // A clip from samples made in code (the game synthesises its sounds). Null when the format is
+  // not one that can be played (no channels, no sample rate).
+  static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<std::int16_t> samples, int sampleRate,
+                                                int channels = 1);
+  // Mono samples in -1..1, clamped.
+  static std::shared_ptr<AudioClip> FromFloatSamples(std::string name, const std::vector<float>& samples,
+                                                     int sampleRate);
+  // A WAV file; null (and a logged error) when it cannot be read.
+  static std::shared_ptr<AudioClip> Load(const std::string& path);
+
+  const std::string& Name() const { return name; }
+  int SampleRate() const { return sampleRate; }
+  int Channels() const { return channels; }
+  std::size_t Frames() const { return samples.size() / static_cast<std::size_t>(channels); }
+  // Seconds.
+  float Length() const { return static_cast<float>(Frames()) / static_cast<float>(sampleRate); }
+  const std::vector<std::int16_t>& Samples() const { return samples; }
+
+  AudioClip(std::string name, std::vector<std::int16_t> samples, int sampleRate, int channels)
+      : name(std::move(name)), samples(std::move(samples)), sampleRate(sampleRate), channels(channels) {}
+
+private:
+  std::string name;
+  std::vector<std::int16_t> samples;
+  int sampleRate = 44100;
+  int channels = 1;
+};
+
+}  // namespace Tovrek::Engine

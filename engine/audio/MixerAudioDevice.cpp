@@ -1,0 +1,284 @@
+#include "engine/audio/MixerAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+namespace Tovrek::Engine {
+
+namespace {
+
+// Set on the mixer's thread when a channel falls silent, read on the main thread.
+std::atomic<bool> channelFinished[MixerAudioDevice::Channels];
+
+void SDLCALL OnChannelFinished(int channel) {
+  if (channel >= 0 && channel < MixerAudioDevice::Channels) {
+    channelFinished[channel].store(true);
+  }
+}
+
+int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  Mix_AllocateChannels(Channels);
+  for (auto& flag : channelFinished) {
+    flag.store(false);
+  }
+  Mix_ChannelFinished(OnChannelFinished);
+  return std::unique_ptr<MixerAudioDevice>(new MixerAudioDevice(frequency, format, channels));
+}
+
+MixerAudioDevice::MixerAudioDevice(int frequency, unsigned short format, int channels)
+    : frequency(frequency), format(format), outputChannels(channels) {}
+
+MixerAudioDevice::~MixerAudioDevice() {
+  Mix_ChannelFinished(nullptr);
+  Mix_HaltChannel(-1);
+  for (auto& [id, voice] : voices) {
+    Release(voice);
+  }
+  voices.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+const MixerAudioDevice::Converted* MixerAudioDevice::Convert(const std::shared_ptr<AudioClip>& clip) {
+  if (auto found = converted.find(clip.get()); found != converted.end() && found->second.clip.lock() == clip) {
+    return &found->second;
+  }
+  SDL_AudioCVT cvt{};
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->Channels()), clip->SampleRate(), format,
+                        static_cast<Uint8>(outputChannels), frequency) < 0) {
+    Log::Error("[Audio] Cannot convert " + clip->Name() + ": " + SDL_GetError());
+    return nullptr;
+  }
+  const std::size_t length = clip->Samples().size() * sizeof(std::int16_t);
+  Converted entry;
+  entry.clip = clip;
+  entry.frameBytes = std::max(1, static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * outputChannels);
+  entry.bytes.resize(std::max<std::size_t>(length * static_cast<std::size_t>(std::max(cvt.len_mult, 1)), 1));
+  std::memcpy(entry.bytes.data(), clip->Samples().data(), length);
+  if (cvt.needed != 0) {
+    cvt.buf = entry.bytes.data();
+    cvt.len = static_cast<int>(length);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+      Log::Error("[Audio] Cannot convert " + clip->Name() + ": " + SDL_GetError());
+      return nullptr;
+    }
+    entry.bytes.resize(static_cast<std::size_t>(cvt.len_cvt));
+  } else {
+    entry.bytes.resize(length);
+  }
+  auto& slot = converted[clip.get()];
+  slot = std::move(entry);
+  return &slot;
+}
+
+VoiceId MixerAudioDevice::Play(const std::shared_ptr<AudioClip>& clip, bool loop, float volume, float delay,
+                               float offset) {
+  if (clip == nullptr) {
+    return 0;
+  }
+  Collect();
+  Voice voice;
+  voice.clip = clip;
+  voice.loop = loop;
+  voice.volume = volume;
+  voice.startAt = Time::GameTime() + std::max(0.0f, delay);
+  voice.offset = std::clamp(static_cast<double>(offset), 0.0, static_cast<double>(clip->Length()));
+  const VoiceId id = NextVoiceId();
+  auto& stored = voices[id] = std::move(voice);
+  if (delay <= 0 && !Start(id, stored)) {
+    voices.erase(id);
+    return id;  // an id that reads as ended, like a sound that could not be heard
+  }
+  return id;
+}
+
+bool MixerAudioDevice::Start(VoiceId id, Voice& voice) {
+  const Converted* data = Convert(voice.clip);
+  if (data == nullptr) {
+    return false;
+  }
+  // A voice that starts part-way through plays a chunk that begins there; the bytes stay shared.
+  const double framesIn = voice.offset * frequency;
+  std::size_t skip = static_cast<std::size_t>(framesIn) * static_cast<std::size_t>(data->frameBytes);
+  skip = std::min(skip, data->bytes.size());
+  const std::size_t length = data->bytes.size() - skip;
+  if (length == 0) {
+    return false;
+  }
+  voice.chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(data->bytes.data() + skip), static_cast<Uint32>(length));
+  if (voice.chunk == nullptr) {
+    return false;
+  }
+  Mix_VolumeChunk(voice.chunk, MIX_MAX_VOLUME);
+  const int channel = Mix_PlayChannel(-1, voice.chunk, voice.loop ? -1 : 0);
+  if (channel < 0 || channel >= Channels) {
+    Log::Warning("[Audio] No free channel for " + voice.clip->Name() + ": " + Mix_GetError());
+    Mix_FreeChunk(voice.chunk);
+    voice.chunk = nullptr;
+    return false;
+  }
+  channelFinished[channel].store(false);
+  Mix_Volume(channel, MixVolume(voice.volume));
+  voice.channel = channel;
+  voice.startAt = Time::GameTime();
+  channelVoice[channel] = id;
+  return true;
+}
+
+void MixerAudioDevice::Release(Voice& voice) {
+  if (voice.channel >= 0) {
+    if (channelVoice[voice.channel] != 0) {
+      Mix_HaltChannel(voice.channel);
+    }
+    channelVoice[voice.channel] = 0;
+    voice.channel = -1;
+  }
+  if (voice.chunk != nullptr) {
+    Mix_FreeChunk(voice.chunk);
+    voice.chunk = nullptr;
+  }
+}
+
+void MixerAudioDevice::Collect() {
+  for (int channel = 0; channel < Channels; ++channel) {
+    if (!channelFinished[channel].exchange(false)) {
+      continue;
+    }
+    const VoiceId id = channelVoice[channel];
+    channelVoice[channel] = 0;
+    if (auto found = voices.find(id); found != voices.end()) {
+      found->second.channel = -1;
+      Release(found->second);
+      voices.erase(found);
+    }
+  }
+}
+
+void MixerAudioDevice::Stop(VoiceId voice) {
+  Collect();
+  if (auto found = voices.find(voice); found != voices.end()) {
+    Release(found->second);
+    voices.erase(found);
+  }
+  Collect();
+}
+
+void MixerAudioDevice::StopAll() {
+  Collect();
+  for (auto& [id, voice] : voices) {
+    Release(voice);
+  }
+  voices.clear();
+  Collect();
+}
+
+bool MixerAudioDevice::IsPlaying(VoiceId voice) {
+  Collect();
+  const auto found = voices.find(voice);
+  return found != voices.end() && !found->second.paused;
+}
+
+bool MixerAudioDevice::IsPaused(VoiceId voice) {
+  const auto found = voices.find(voice);
+  return found != voices.end() && found->second.paused;
+}
+
+void MixerAudioDevice::SetPaused(VoiceId voice, bool paused) {
+  const auto found = voices.find(voice);
+  if (found == voices.end() || found->second.paused == paused) {
+    return;
+  }
+  Voice& v = found->second;
+  const double now = Time::GameTime();
+  if (paused) {
+    v.paused = true;
+    v.pausedAt = now;
+    if (v.channel >= 0) {
+      Mix_Pause(v.channel);
+    }
+    return;
+  }
+  const double pause = now - v.pausedAt;
+  if (v.channel < 0) {
+    v.startAt += pause;
+  } else {
+    v.pausedFor += pause;
+    Mix_Resume(v.channel);
+  }
+  v.paused = false;
+}
+
+void MixerAudioDevice::SetVolume(VoiceId voice, float volume) {
+  if (auto found = voices.find(voice); found != voices.end()) {
+    found->second.volume = volume;
+    if (found->second.channel >= 0) {
+      Mix_Volume(found->second.channel, MixVolume(volume));
+    }
+  }
+}
+
+float MixerAudioDevice::Position(VoiceId voice) {
+  const auto found = voices.find(voice);
+  if (found == voices.end()) {
+    return 0;
+  }
+  const Voice& v = found->second;
+  if (v.channel < 0) {
+    return static_cast<float>(v.offset);
+  }
+  const double until = v.paused ? v.pausedAt : Time::GameTime();
+  const double length = v.clip->Length();
+  const double position = v.offset + std::max(0.0, until - v.startAt - v.pausedFor);
+  if (v.loop && length > 0) {
+    return static_cast<float>(std::fmod(position, length));
+  }
+  return static_cast<float>(std::min(position, length));
+}
+
+std::size_t MixerAudioDevice::ActiveVoices() {
+  Collect();
+  return voices.size();
+}
+
+void MixerAudioDevice::Update() {
+  Collect();
+  const double now = Time::GameTime();
+  std::vector<VoiceId> failed;
+  for (auto& [id, voice] : voices) {
+    if (voice.channel < 0 && !voice.paused && now >= voice.startAt && !Start(id, voice)) {
+      failed.push_back(id);
+    }
+  }
+  for (VoiceId id : failed) {
+    voices.erase(id);
+  }
+  // Conversions of clips nobody holds any more.
+  std::erase_if(converted, [](const auto& entry) { return entry.second.clip.expired(); });
+}
+
+}  // namespace Tovrek::Engine

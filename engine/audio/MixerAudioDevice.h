@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+
+struct Mix_Chunk;
+
+namespace Tovrek::Engine {
+
+// Sound through SDL_mixer: every clip becomes a chunk (converted once to the device's format), and
+// every voice takes a free channel. Delays and positions are counted in game time, like the
+// silent twin's, so both agree on when a sound ends.
+class MixerAudioDevice : public AudioDevice {
+public:
+  static constexpr int Channels = 32;
+
+  // Opens the sound card; null with the reason when there is none.
+  static std::unique_ptr<MixerAudioDevice> Open(std::string& error);
+  ~MixerAudioDevice() override;
+  MixerAudioDevice(const MixerAudioDevice&) = delete;
+  MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
+
+  bool IsSilent() const override { return false; }
+  VoiceId Play(const std::shared_ptr<AudioClip>& clip, bool loop, float volume, float delay, float offset) override;
+  void Stop(VoiceId voice) override;
+  void StopAll() override;
+  bool IsPlaying(VoiceId voice) override;
+  bool IsPaused(VoiceId voice) override;
+  void SetPaused(VoiceId voice, bool paused) override;
+  void SetVolume(VoiceId voice, float volume) override;
+  float Position(VoiceId voice) override;
+  std::size_t ActiveVoices() override;
+  void Update() override;
+
+private:
+  MixerAudioDevice(int frequency, unsigned short format, int channels);
+
+  struct Converted {
+    std::weak_ptr<AudioClip> clip;
+    std::vector<unsigned char> bytes;  // in the device's format
+    int frameBytes = 4;
+  };
+  struct Voice {
+    std::shared_ptr<AudioClip> clip;  // keeps the converted bytes alive while they sound
+    bool loop = false;
+    float volume = 1;
+    double startAt = 0;
+    double offset = 0;
+    int channel = -1;  // -1 until it starts
+    Mix_Chunk* chunk = nullptr;
+    bool paused = false;
+    double pausedAt = 0;
+    double pausedFor = 0;
+  };
+  const Converted* Convert(const std::shared_ptr<AudioClip>& clip);
+  bool Start(VoiceId id, Voice& voice);
+  void Collect();
+  void Release(Voice& voice);
+
+  int frequency;
+  unsigned short format;
+  int outputChannels;
+  std::unordered_map<const AudioClip*, Converted> converted;
+  std::unordered_map<VoiceId, Voice> voices;
+  VoiceId channelVoice[Channels] = {};
+};
+
+}  // namespace Tovrek::Engine

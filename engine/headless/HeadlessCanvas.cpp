@@ -1,0 +1,61 @@
+#include "engine/headless/HeadlessCanvas.h"
+
+#include <SDL.h>
+
+#include "engine/Device.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UIRenderer.h"
+
+namespace Tovrek::Engine {
+
+HeadlessCanvas::HeadlessCanvas(int width, int height, const std::string& assetsDir) : width(width), height(height) {
+  // Before any texture exists, so that scaled pictures are filtered.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (width <= 0 || height <= 0) {
+    error = "the offscreen size must be positive";
+    return;
+  }
+  surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) {
+    error = std::string("cannot make the offscreen surface: ") + SDL_GetError();
+    return;
+  }
+  SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(surface);
+  if (sdlRenderer == nullptr) {
+    error = std::string("cannot make the offscreen renderer: ") + SDL_GetError();
+    return;
+  }
+  renderer = std::make_unique<Renderer>(sdlRenderer);
+  ui = std::make_unique<UIRenderer>(*renderer, assetsDir);
+}
+
+HeadlessCanvas::~HeadlessCanvas() {
+  ui.reset();
+  renderer.reset();
+  if (surface != nullptr) {
+    SDL_FreeSurface(surface);
+  }
+}
+
+void HeadlessCanvas::Render(Scene& scene) {
+  if (!IsValid()) {
+    return;
+  }
+  Device::SetScreen({static_cast<float>(width), static_cast<float>(height)}, Device::Dpi());
+  ui->Draw(scene);
+  SDL_RenderFlush(renderer->Native());
+}
+
+HeadlessCanvas::Pixel HeadlessCanvas::PixelAt(int x, int y) const {
+  if (surface == nullptr || x < 0 || y < 0 || x >= width || y >= height) {
+    return {};
+  }
+  SDL_RenderFlush(renderer->Native());
+  const int row = height - 1 - y;
+  const auto* bytes = static_cast<const std::uint8_t*>(surface->pixels) + row * surface->pitch + x * 4;
+  return {bytes[0], bytes[1], bytes[2], bytes[3]};
+}
+
+bool HeadlessCanvas::SavePng(const std::string& path) const { return IsValid() && renderer->SavePng(path); }
+
+}  // namespace Tovrek::Engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Tovrek::Engine {
+
+// The outcome of a file operation: ok, or the reason it failed (for the log).
+struct FileResult {
+  bool ok = false;
+  std::string error;
+
+  explicit operator bool() const { return ok; }
+  static FileResult Success() { return {true, {}}; }
+  static FileResult Failure(std::string why) { return {false, std::move(why)}; }
+};
+
+// A whole file read into memory, or the reason it could not be read.
+struct FileText {
+  bool ok = false;
+  std::string text;
+  std::string error;
+
+  explicit operator bool() const { return ok; }
+};
+
+// The application's private data folder, where the player's state lives. The launcher sets the
+// folder (--data-dir); otherwise it is the platform's preference folder for the game.
+// Writes replace a file durably: the new text goes to a sibling temporary file that is flushed to
+// the disk before it is renamed over the target, so a crash, a full disk or a failed write leaves
+// either the old file or the new one, never half of either.
+class FileStorage {
+public:
+  // Sets the folder (created when missing). An empty path goes back to the platform default.
+  static void SetDataFolder(std::string path);
+  // The folder without a trailing separator.
+  static std::string DataFolder();
+
+  static bool Exists(const std::string& path);
+  static FileText ReadAll(const std::string& path);
+  static FileResult WriteAll(const std::string& path, std::string_view text);
+  // A plain copy, itself written durably; the source is left alone.
+  static FileResult Copy(const std::string& from, const std::string& to);
+
+  // Lets tests make the flush to disk fail, as a full or failing disk would. Null restores fsync.
+  using SyncFunction = int (*)(int fileDescriptor);
+  static void SetSyncFunctionForTesting(SyncFunction function);
+};
+
+}  // namespace Tovrek::Engine

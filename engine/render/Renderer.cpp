@@ -1,0 +1,181 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "engine/Log.h"
+
+namespace Tovrek::Engine {
+
+Texture::~Texture() {
+  if (texture != nullptr) {
+    SDL_DestroyTexture(texture);
+  }
+}
+
+namespace {
+
+Uint8 ToByte(float value) { return static_cast<Uint8>(std::lround(Clamp01(value) * 255.0f)); }
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer) : renderer(renderer) {
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+  // Textures must go before the renderer that owns them on the SDL side.
+  images.clear();
+  if (renderer != nullptr) {
+    SDL_DestroyRenderer(renderer);
+  }
+}
+
+Vec2 Renderer::OutputSize() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+void Renderer::Clear(const Color& color) {
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_SetRenderDrawColor(renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+  SDL_RenderClear(renderer);
+  ApplyClip();
+}
+
+void Renderer::DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices,
+                             std::span<const int> indices) {
+  if (vertices.empty() || indices.size() < 3 || clips.IsEmpty()) {
+    return;
+  }
+  const float outputHeight = OutputSize().y;
+  std::vector<SDL_Vertex> sdlVertices;
+  sdlVertices.reserve(vertices.size());
+  for (const RenderVertex& v : vertices) {
+    SDL_Vertex out{};
+    out.position = {v.position.x, outputHeight - v.position.y};
+    out.tex_coord = {v.uv.x, v.uv.y};
+    out.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+    sdlVertices.push_back(out);
+  }
+  SDL_RenderGeometry(renderer, texture != nullptr ? texture->Native() : nullptr, sdlVertices.data(),
+                     static_cast<int>(sdlVertices.size()), indices.data(), static_cast<int>(indices.size()));
+}
+
+void Renderer::DrawQuad(const Texture* texture, const std::array<Vec2, 4>& corners, const Rect& uv,
+                        const Color& color) {
+  const float u0 = uv.x;
+  const float v0 = uv.y;
+  const float u1 = uv.x + uv.width;
+  const float v1 = uv.y + uv.height;
+  const std::array<RenderVertex, 4> vertices{
+      RenderVertex{corners[0], {u0, v1}, color}, RenderVertex{corners[1], {u0, v0}, color},
+      RenderVertex{corners[2], {u1, v0}, color}, RenderVertex{corners[3], {u1, v1}, color}};
+  static constexpr std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
+  DrawTriangles(texture, vertices, indices);
+}
+
+void Renderer::PushClip(const Rect& screenRect) {
+  clips.Push(screenRect);
+  ApplyClip();
+}
+
+void Renderer::PopClip() {
+  clips.Pop();
+  ApplyClip();
+}
+
+void Renderer::ResetClip() {
+  clips.Clear();
+  ApplyClip();
+}
+
+void Renderer::ApplyClip() {
+  const std::optional<Rect> clip = clips.Current();
+  if (!clip || clips.IsEmpty()) {
+    // An empty clip is handled by not drawing at all; SDL would treat a zero rectangle as "no clip".
+    SDL_RenderSetClipRect(renderer, nullptr);
+    return;
+  }
+  const float outputHeight = OutputSize().y;
+  const int x0 = static_cast<int>(std::lround(clip->x));
+  const int x1 = static_cast<int>(std::lround(clip->x + clip->width));
+  const int top = static_cast<int>(std::lround(outputHeight - (clip->y + clip->height)));
+  const int bottom = static_cast<int>(std::lround(outputHeight - clip->y));
+  const SDL_Rect rect{x0, top, std::max(1, x1 - x0), std::max(1, bottom - top)};
+  SDL_RenderSetClipRect(renderer, &rect);
+}
+
+std::unique_ptr<Texture> Renderer::CreateTexture(int width, int height, const std::uint8_t* rgba) {
+  if (width <= 0 || height <= 0) {
+    return nullptr;
+  }
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (texture == nullptr) {
+    Log::Error(std::string("[Renderer] Cannot create a texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return std::make_unique<Texture>(texture, width, height);
+}
+
+Texture* Renderer::LoadImage(const std::string& path) {
+  if (auto found = images.find(path); found != images.end()) {
+    return found->second.get();
+  }
+  if (failedImages.count(path) != 0) {
+    return nullptr;
+  }
+  SDL_Texture* texture = IMG_LoadTexture(renderer, path.c_str());
+  if (texture == nullptr) {
+    Log::Warning("[Renderer] Cannot load the image " + path + ": " + IMG_GetError());
+    failedImages[path] = true;
+    return nullptr;
+  }
+  int width = 0;
+  int height = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  auto& slot = images[path];
+  slot = std::make_unique<Texture>(texture, width, height);
+  return slot.get();
+}
+
+bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  if (width <= 0 || height <= 0) {
+    return false;
+  }
+  rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  // The whole output, whatever clip is set: RenderReadPixels honours the viewport, not the clip.
+  return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+}
+
+bool Renderer::SavePng(const std::string& path) const {
+  std::vector<std::uint8_t> rgba;
+  int width = 0;
+  int height = 0;
+  if (!ReadPixels(rgba, width, height)) {
+    Log::Error("[Renderer] Cannot read the frame for the screenshot " + path + ": " + SDL_GetError());
+    return false;
+  }
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) {
+    Log::Error("[Renderer] Cannot write the screenshot " + path + ": " + SDL_GetError());
+    return false;
+  }
+  const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+  SDL_FreeSurface(surface);
+  if (!saved) {
+    Log::Error("[Renderer] Cannot write the screenshot " + path + ": " + IMG_GetError());
+  }
+  return saved;
+}
+
+}  // namespace Tovrek::Engine

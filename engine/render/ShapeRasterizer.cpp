@@ -1,0 +1,162 @@
+#include "engine/render/ShapeRasterizer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
+#include "engine/render/Renderer.h"
+
+namespace Tovrek::Engine {
+
+namespace {
+
+float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+
+// Exact signed distance to a convex polygon given counter-clockwise.
+template <std::size_t N>
+float PolygonDistance(const std::array<Vec2, N>& points, Vec2 p) {
+  float nearest = 1e30f;
+  bool inside = true;
+  for (std::size_t i = 0; i < N; ++i) {
+    const Vec2 a = points[i];
+    const Vec2 b = points[(i + 1) % N];
+    const Vec2 edge = b - a;
+    const Vec2 toPoint = p - a;
+    const float t = std::clamp(Dot(toPoint, edge) / Dot(edge, edge), 0.0f, 1.0f);
+    nearest = std::min(nearest, (toPoint - edge * t).SqrLength());
+    if (Cross(edge, toPoint) < 0) {
+      inside = false;
+    }
+  }
+  const float distance = std::sqrt(nearest);
+  return inside ? -distance : distance;
+}
+
+float RoundedBoxDistance(Vec2 p, Vec2 half, float radius) {
+  const Vec2 q{std::fabs(p.x) - half.x + radius, std::fabs(p.y) - half.y + radius};
+  const Vec2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+  return outside.Length() + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+// A close approximation of the distance to an ellipse; exact for circles, which is what the game
+// draws, and smooth enough for the anti-aliased edge of a stretched one.
+float EllipseDistance(Vec2 p, Vec2 radii) {
+  const float k0 = Vec2{p.x / radii.x, p.y / radii.y}.Length();
+  const float k1 = Vec2{p.x / (radii.x * radii.x), p.y / (radii.y * radii.y)}.Length();
+  if (k1 <= 0) {
+    return -std::min(radii.x, radii.y);
+  }
+  return k0 * (k0 - 1.0f) / k1;
+}
+
+}  // namespace
+
+float ShapeRasterizer::SignedDistance(const ShapeKey& key, float x, float y) {
+  const float w = static_cast<float>(std::max(key.width, 1));
+  const float h = static_cast<float>(std::max(key.height, 1));
+  const Vec2 p{x, y};
+  const Vec2 centre{w * 0.5f, h * 0.5f};
+  switch (key.shape) {
+    case SpriteShape::Rectangle:
+      return RoundedBoxDistance(p - centre, centre, 0);
+    case SpriteShape::RoundedRectangle: {
+      const float radius = std::clamp(static_cast<float>(key.cornerRadius), 0.0f, std::min(w, h) * 0.5f);
+      return RoundedBoxDistance(p - centre, centre, radius);
+    }
+    case SpriteShape::Circle:
+      return EllipseDistance(p - centre, centre);
+    case SpriteShape::TriangleUp:
+      return PolygonDistance(std::array<Vec2, 3>{Vec2{0, 0}, Vec2{w, 0}, Vec2{w * 0.5f, h}}, p);
+    case SpriteShape::TriangleDown:
+      return PolygonDistance(std::array<Vec2, 3>{Vec2{0, h}, Vec2{w * 0.5f, 0}, Vec2{w, h}}, p);
+    case SpriteShape::HexagonPointyTop:
+      return PolygonDistance(std::array<Vec2, 6>{Vec2{w * 0.5f, 0}, Vec2{w, h * 0.25f}, Vec2{w, h * 0.75f},
+                                                 Vec2{w * 0.5f, h}, Vec2{0, h * 0.75f}, Vec2{0, h * 0.25f}},
+                             p);
+    case SpriteShape::HexagonFlatTop:
+      return PolygonDistance(std::array<Vec2, 6>{Vec2{w * 0.25f, 0}, Vec2{w * 0.75f, 0}, Vec2{w, h * 0.5f},
+                                                 Vec2{w * 0.75f, h}, Vec2{w * 0.25f, h}, Vec2{0, h * 0.5f}},
+                             p);
+  }
+  return 1;
+}
+
+float ShapeRasterizer::Coverage(const ShapeKey& key, float x, float y) {
+  float distance = SignedDistance(key, x, y);
+  if (key.outlineWidth > 0) {
+    // The band of the outline's width just inside the edge.
+    const float half = static_cast<float>(key.outlineWidth) * 0.5f;
+    distance = std::fabs(distance + half) - half;
+  }
+  return Clamp01(0.5f - distance);
+}
+
+std::vector<std::uint8_t> ShapeRasterizer::Rasterize(const ShapeKey& key) {
+  const int w = std::max(key.width, 1) + 2 * Padding;
+  const int h = std::max(key.height, 1) + 2 * Padding;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 255);
+  for (int row = 0; row < h; ++row) {
+    // Texture rows run downwards; the shape's y runs upwards.
+    const float y = static_cast<float>(h - row - Padding) - 0.5f;
+    for (int column = 0; column < w; ++column) {
+      const float coverage = Coverage(key, static_cast<float>(column - Padding) + 0.5f, y);
+      rgba[(static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(column)) * 4 + 3] =
+          static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
+    }
+  }
+  return rgba;
+}
+
+std::size_t ShapeRasterizer::KeyHash::operator()(const ShapeKey& key) const {
+  std::size_t hash = static_cast<std::size_t>(key.shape);
+  for (int part : {key.width, key.height, key.cornerRadius, key.outlineWidth}) {
+    hash = hash * 1000003u ^ std::hash<int>{}(part);
+  }
+  return hash;
+}
+
+Texture* ShapeRasterizer::Get(Renderer& renderer, ShapeKey key) {
+  key.width = std::clamp(key.width, 1, MaxSide);
+  key.height = std::clamp(key.height, 1, MaxSide);
+  if (key.shape != SpriteShape::RoundedRectangle) {
+    key.cornerRadius = 0;
+  }
+  key.cornerRadius = std::clamp(key.cornerRadius, 0, std::min(key.width, key.height) / 2);
+  key.outlineWidth = std::max(key.outlineWidth, 0);
+  if (auto found = index.find(key); found != index.end()) {
+    entries.splice(entries.begin(), entries, found->second);
+    return found->second->texture.get();
+  }
+  const std::vector<std::uint8_t> pixels = Rasterize(key);
+  ++rasterizeCount;
+  std::unique_ptr<Texture> texture =
+      renderer.CreateTexture(key.width + 2 * Padding, key.height + 2 * Padding, pixels.data());
+  if (texture == nullptr) {
+    return nullptr;
+  }
+  Texture* raw = texture.get();
+  entries.push_front(Entry{key, std::move(texture), pixels.size()});
+  index[key] = entries.begin();
+  bytes += pixels.size();
+  Trim();
+  return raw;
+}
+
+void ShapeRasterizer::Trim() {
+  // Never drop the entry just made: it is about to be drawn.
+  while (entries.size() > 1 && (entries.size() > maxEntries || bytes > maxBytes)) {
+    bytes -= entries.back().bytes;
+    index.erase(entries.back().key);
+    entries.pop_back();
+  }
+}
+
+void ShapeRasterizer::Clear() {
+  index.clear();
+  entries.clear();
+  bytes = 0;
+}
+
+}  // namespace Tovrek::Engine

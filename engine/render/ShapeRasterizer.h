@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+
+namespace Tovrek::Engine {
+
+class Renderer;
+
+// What a shape texture is made for: the shape and its size, corner radius and outline width, all
+// in whole pixels of the screen it is drawn on, so that its edges are anti-aliased at exactly the
+// resolution they appear at.
+struct ShapeKey {
+  SpriteShape shape = SpriteShape::Rectangle;
+  int width = 1;
+  int height = 1;
+  int cornerRadius = 0;
+  int outlineWidth = 0;  // 0 fills the shape
+
+  bool operator==(const ShapeKey&) const = default;
+};
+
+// Anti-aliased shapes, rasterised once per key into white textures whose alpha is the shape's
+// coverage; drawn tinted. The cache is bounded: the least recently used textures go first.
+class ShapeRasterizer {
+public:
+  // Largest side of a shape texture; larger shapes are rasterised at this size and stretched.
+  static constexpr int MaxSide = 2048;
+  // Transparent pixels around every shape texture: the soft outermost pixels of an edge that lies
+  // on the rectangle's border must not be lost to the way quads are rounded onto pixels.
+  static constexpr int Padding = 1;
+
+  explicit ShapeRasterizer(std::size_t maxEntries = 256, std::size_t maxBytes = 64u << 20)
+      : maxEntries(maxEntries), maxBytes(maxBytes) {}
+
+  // The signed distance in pixels from the point (pixel units, origin at the lower-left corner of
+  // the key's rectangle, y up) to the shape's edge: negative inside, positive outside.
+  static float SignedDistance(const ShapeKey& key, float x, float y);
+  // How much of the pixel whose centre is (x, y) the shape covers, 0..1.
+  static float Coverage(const ShapeKey& key, float x, float y);
+  // The RGBA bytes (white, alpha = coverage) of the key's texture, top row first; the texture is
+  // (width + 2 Padding) × (height + 2 Padding) with the shape in the middle.
+  static std::vector<std::uint8_t> Rasterize(const ShapeKey& key);
+
+  // The texture for the key, made on first use.
+  Texture* Get(Renderer& renderer, ShapeKey key);
+  void Clear();
+
+  std::size_t Size() const { return entries.size(); }
+  // How many textures have been rasterised since the rasteriser was made.
+  std::size_t RasterizeCount() const { return rasterizeCount; }
+
+private:
+  struct KeyHash {
+    std::size_t operator()(const ShapeKey& key) const;
+  };
+  struct Entry {
+    ShapeKey key;
+    std::unique_ptr<Texture> texture;
+    std::size_t bytes = 0;
+  };
+  void Trim();
+
+  std::size_t maxEntries;
+  std::size_t maxBytes;
+  std::size_t bytes = 0;
+  std::size_t rasterizeCount = 0;
+  std::list<Entry> entries;  // most recently used first
+  std::unordered_map<ShapeKey, std::list<Entry>::iterator, KeyHash> index;
+};
+
+}  // namespace Tovrek::Engine

@@ -1,0 +1,258 @@
+#include "engine/render/UIRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/Canvas.h"
+#include "engine/Scene.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/TextLabel.h"
+
+namespace Tovrek::Engine {
+
+namespace {
+
+// Below this alpha nothing would reach the screen.
+constexpr float InvisibleAlpha = 0.5f / 255.0f;
+
+std::array<Vec2, 4> ToScreen(const std::array<Vec2, 4>& world) {
+  return {UINode::WorldToScreen(world[0]), UINode::WorldToScreen(world[1]), UINode::WorldToScreen(world[2]),
+          UINode::WorldToScreen(world[3])};
+}
+
+std::array<Vec2, 4> LocalCorners(const Affine& toWorld, const Rect& r) {
+  return ToScreen({toWorld.Apply({r.x, r.y}), toWorld.Apply({r.x, r.y + r.height}),
+                   toWorld.Apply({r.x + r.width, r.y + r.height}), toWorld.Apply({r.x + r.width, r.y})});
+}
+
+Rect Bounds(const std::array<Vec2, 4>& points) {
+  Vec2 min = points[0];
+  Vec2 max = points[0];
+  for (const Vec2& p : points) {
+    min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+    max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+  }
+  return Rect::FromMinMax(min, max);
+}
+
+bool IsAxisAligned(const std::array<Vec2, 4>& corners) {
+  return std::fabs(corners[0].x - corners[1].x) < 0.01f && std::fabs(corners[0].y - corners[3].y) < 0.01f &&
+         corners[1].y > corners[0].y && corners[3].x > corners[0].x;
+}
+
+// The left part of the quad, for horizontal fills.
+void ApplyFill(std::array<Vec2, 4>& corners, Rect& uv, float fill) {
+  if (fill >= 1) {
+    return;
+  }
+  corners[2] = Vec2::Lerp(corners[1], corners[2], fill);
+  corners[3] = Vec2::Lerp(corners[0], corners[3], fill);
+  uv.width *= fill;
+}
+
+int HorizontalSlot(TextAlignment alignment) { return static_cast<int>(alignment) % 3; }
+int VerticalSlot(TextAlignment alignment) { return static_cast<int>(alignment) / 3; }  // 0 top … 2 bottom
+
+std::uint8_t ToByte(float value) { return static_cast<std::uint8_t>(std::lround(Clamp01(value) * 255.0f)); }
+
+}  // namespace
+
+UIRenderer::UIRenderer(Renderer& renderer, std::string assetsDir)
+    : renderer(renderer), assetsDir(std::move(assetsDir)), text(this->assetsDir + "/fonts/Quicksand-Bold.ttf") {}
+
+void UIRenderer::ReleaseTextures() {
+  shapes.Clear();
+  text.Clear();
+  renderer.ReleaseImages();
+}
+
+void UIRenderer::Draw(Scene& scene) {
+  ++frame;
+  renderer.ResetClip();
+  renderer.Clear(clearColor);
+
+  std::vector<Canvas*> canvases;
+  for (Canvas* canvas : scene.FindAll<Canvas>(false)) {
+    const SceneObject* parent = canvas->Owner()->Parent();
+    // A canvas inside another one is drawn with its parent's tree.
+    const bool nested = parent != nullptr && parent->GetComponentInParent<Canvas>() != nullptr;
+    if (canvas->Enabled() && !nested) {
+      canvases.push_back(canvas);
+    }
+  }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+
+  // Nothing of the game reaches the bars, even what slides in from beyond the reference area.
+  renderer.PushClip(Canvas::ScreenRect());
+  for (const Canvas* canvas : canvases) {
+    DrawObject(*canvas->Owner());
+  }
+  renderer.ResetClip();
+  text.Sweep(frame);
+}
+
+void UIRenderer::DrawObject(const SceneObject& object) {
+  if (!object.ActiveSelf() || object.IsDestroyed()) {
+    return;
+  }
+  bool masked = false;
+  if (const auto* mask = object.GetComponent<RectMask>(); mask != nullptr && mask->Enabled()) {
+    renderer.PushClip(Bounds(ToScreen(object.Node().WorldCorners())));
+    masked = true;
+  }
+  if (!renderer.ClipIsEmpty()) {
+    for (const auto& component : object.Components()) {
+      if (component->IsDestroyed() || !component->Enabled()) {
+        continue;
+      }
+      if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+        DrawImage(*image);
+      } else if (const auto* label = dynamic_cast<const TextLabel*>(component.get())) {
+        DrawLabel(*label);
+      }
+    }
+    // Drawing may not change the tree, but index by count so a destroyed child is simply skipped.
+    for (int i = 0; i < object.ChildCount(); ++i) {
+      DrawObject(*object.Child(i));
+    }
+  }
+  if (masked) {
+    renderer.PopClip();
+  }
+}
+
+void UIRenderer::DrawImage(const Image& image) {
+  Color colour = image.DrawColor();
+  colour.a *= FadeGroup::AlphaAt(*image.Owner());
+  const float fill = Clamp01(image.fillAmount);
+  if (colour.a < InvisibleAlpha || fill <= 0) {
+    return;
+  }
+  const UINode& node = image.Node();
+  Rect local = node.GetRect();
+  if (local.width <= 0 || local.height <= 0) {
+    return;
+  }
+  const Affine toWorld = node.LocalToWorld();
+  Rect uv{0, 0, 1, 1};
+
+  if (!image.sprite.imagePath.empty()) {
+    Texture* texture = renderer.LoadImage(assetsDir + "/" + image.sprite.imagePath);
+    if (texture == nullptr) {
+      return;
+    }
+    if (image.preserveAspect && texture->Height() > 0) {
+      const float aspect = static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
+      if (local.width / local.height > aspect) {
+        const float width = local.height * aspect;
+        local.x += (local.width - width) * 0.5f;
+        local.width = width;
+      } else {
+        const float height = local.width / aspect;
+        local.y += (local.height - height) * 0.5f;
+        local.height = height;
+      }
+    }
+    std::array<Vec2, 4> corners = LocalCorners(toWorld, local);
+    ApplyFill(corners, uv, fill);
+    renderer.DrawQuad(texture, corners, uv, colour);
+    return;
+  }
+
+  std::array<Vec2, 4> corners = LocalCorners(toWorld, local);
+  const float widthPx = Vec2::Distance(corners[0], corners[3]);
+  const float heightPx = Vec2::Distance(corners[0], corners[1]);
+  if (widthPx < 0.01f || heightPx < 0.01f) {
+    return;
+  }
+  const Sprite& sprite = image.sprite;
+  if (sprite.shape == SpriteShape::Rectangle && sprite.outlineWidth <= 0 && IsAxisAligned(corners)) {
+    // A plain upright rectangle needs no texture: its edges lie on the pixel grid as well as SDL puts them.
+    ApplyFill(corners, uv, fill);
+    renderer.DrawQuad(nullptr, corners, uv, colour);
+    return;
+  }
+  const float pixelsPerUnit = std::min(widthPx / local.width, heightPx / local.height);
+  ShapeKey key;
+  key.shape = sprite.shape;
+  key.width = std::max(1, static_cast<int>(std::lround(widthPx)));
+  key.height = std::max(1, static_cast<int>(std::lround(heightPx)));
+  key.cornerRadius = static_cast<int>(std::lround(sprite.cornerRadius * pixelsPerUnit));
+  // A thin outline stays visible rather than vanishing when it rounds below a pixel.
+  key.outlineWidth =
+      sprite.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(sprite.outlineWidth * pixelsPerUnit))) : 0;
+  Texture* texture = shapes.Get(renderer, key);
+  if (texture == nullptr) {
+    return;
+  }
+  // The quad grows by the texture's padding along its own axes, so the shape lands exactly on the
+  // rectangle; a partial fill cuts the quad and the texture at the same place.
+  const Vec2 origin = corners[0];
+  const Vec2 across = (corners[3] - corners[0]) / widthPx;
+  const Vec2 up = (corners[1] - corners[0]) / heightPx;
+  const float texelsX = static_cast<float>(texture->Width() - 2 * ShapeRasterizer::Padding) / widthPx;
+  const float texelsY = static_cast<float>(texture->Height() - 2 * ShapeRasterizer::Padding) / heightPx;
+  const float pad = static_cast<float>(ShapeRasterizer::Padding);
+  const float s0 = -pad / texelsX;
+  const float s1 = fill >= 1 ? widthPx + pad / texelsX : widthPx * fill;
+  const float t0 = -pad / texelsY;
+  const float t1 = heightPx + pad / texelsY;
+  auto at = [&](float s, float t) { return origin + across * s + up * t; };
+  corners = {at(s0, t0), at(s0, t1), at(s1, t1), at(s1, t0)};
+  const float u1 = (s1 * texelsX + pad) / static_cast<float>(texture->Width());
+  renderer.DrawQuad(texture, corners, {0, 0, u1, 1}, colour);
+}
+
+void UIRenderer::DrawLabel(const TextLabel& label) {
+  if (label.text.empty()) {
+    return;
+  }
+  const Color colour = label.DrawColor();
+  const float alpha = colour.a * FadeGroup::AlphaAt(*label.Owner());
+  if (alpha < InvisibleAlpha) {
+    return;
+  }
+  const UINode& node = label.Node();
+  const Rect local = node.GetRect();
+  const float scale = Canvas::ScaleFactor();
+  if (scale <= 0) {
+    return;
+  }
+  TextKey key;
+  key.text = label.text;
+  key.pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize * scale)));
+  key.rgb = {ToByte(colour.r), ToByte(colour.g), ToByte(colour.b)};
+  key.wrapWidth = label.wrap ? std::max(1, static_cast<int>(std::lround(local.width * scale))) : 0;
+  key.alignment = label.alignment;
+  key.richText = label.richText;
+  Texture* texture = text.Get(renderer, label, key, frame);
+  if (texture == nullptr) {
+    return;
+  }
+  // The texture's size in the label's own units.
+  const float width = static_cast<float>(texture->Width()) / scale;
+  const float height = static_cast<float>(texture->Height()) / scale;
+  const int column = HorizontalSlot(label.alignment);
+  const int row = VerticalSlot(label.alignment);
+  const float x =
+      column == 0 ? local.x : (column == 1 ? local.x + (local.width - width) * 0.5f : local.x + local.width - width);
+  const float y =
+      row == 0 ? local.y + local.height - height : (row == 1 ? local.y + (local.height - height) * 0.5f : local.y);
+  std::array<Vec2, 4> corners = LocalCorners(node.LocalToWorld(), {x, y, width, height});
+  const float texW = static_cast<float>(texture->Width());
+  const float texH = static_cast<float>(texture->Height());
+  if (IsAxisAligned(corners) && std::fabs(corners[3].x - corners[0].x - texW) < 0.5f &&
+      std::fabs(corners[1].y - corners[0].y - texH) < 0.5f) {
+    // Drawn one texel per pixel on whole pixels, so the glyphs stay exactly as the font drew them.
+    const Vec2 origin{std::round(corners[0].x), std::round(corners[0].y)};
+    corners = {origin, origin + Vec2{0, texH}, origin + Vec2{texW, texH}, origin + Vec2{texW, 0}};
+  }
+  renderer.DrawQuad(texture, corners, {0, 0, 1, 1}, Color{1, 1, 1, alpha});
+}
+
+}  // namespace Tovrek::Engine

@@ -1,0 +1,210 @@
+#include "services/SaveManager.h"
+
+#include <chrono>
+#include <ctime>
+#include <exception>
+
+#include "engine/Log.h"
+#include "engine/io/FileStorage.h"
+#include "services/Utilities.h"
+
+namespace Tovrek {
+namespace {
+
+std::string Timestamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  ::gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+  return text;
+}
+
+const char* Describe(SaveManager::FileState state) {
+  switch (state) {
+    case SaveManager::FileState::Unreadable:
+      return "it could not be read";
+    case SaveManager::FileState::NotJson:
+      return "it is not a save file written with this key";
+    case SaveManager::FileState::NotObject:
+      return "its sections are not an object";
+    case SaveManager::FileState::Empty:
+      return "it is empty";
+    default:
+      return "it is damaged";
+  }
+}
+
+}  // namespace
+
+std::string SaveManager::SaveFilePath() { return Engine::FileStorage::DataFolder() + "/save.txt"; }
+
+void SaveManager::Register(ISaveable& saveable) {
+  Registered entry;
+  entry.saveable = &saveable;
+  if (auto* object = dynamic_cast<Engine::Object*>(&saveable)) {
+    entry.object = object;
+    entry.isObject = true;
+  }
+  saveables.push_back(entry);
+}
+
+std::vector<ISaveable*> SaveManager::Saveables() const {
+  std::vector<ISaveable*> live;
+  for (const auto& entry : saveables) {
+    if (IsLive(entry)) {
+      live.push_back(entry.saveable);
+    }
+  }
+  return live;
+}
+
+std::optional<Engine::JsonNode> SaveManager::LoadSave(const ISaveable& saveable) { return LoadSave(saveable.SaveId()); }
+
+std::optional<Engine::JsonNode> SaveManager::LoadSave(const std::string& saveId) {
+  if (!loadedSave && !TryLoadSave(loadedSave)) {
+    return std::nullopt;
+  }
+  if (!loadedSave->Has(saveId)) {
+    return std::nullopt;
+  }
+  Engine::JsonNode section = (*loadedSave)[saveId];
+  if (!section.IsObject()) {
+    // Every section is written as an object; anything else is damage, and its owner is better off
+    // with its defaults than with a value it cannot read.
+    if (lastDamagedText != "section:" + saveId) {
+      lastDamagedText = "section:" + saveId;
+      const std::string copy = KeepDamagedCopy(SaveFilePath());
+      Engine::Log::Error("[SaveManager] LoadSave | The section " + saveId +
+                         " of the save file is not an object; it starts from its defaults" +
+                         (copy.empty() ? std::string() : ", the file was kept as " + copy));
+    }
+    return std::nullopt;
+  }
+  return section;
+}
+
+SaveManager::FileRead SaveManager::ReadFile(const std::string& path, int key) {
+  FileRead read;
+  if (!Engine::FileStorage::Exists(path)) {
+    read.state = FileState::Missing;
+    return read;
+  }
+  const Engine::FileText raw = Engine::FileStorage::ReadAll(path);
+  if (!raw.ok) {
+    read.state = FileState::Unreadable;
+    read.error = raw.error;
+    return read;
+  }
+  if (raw.text.empty()) {
+    read.state = FileState::Empty;
+    return read;
+  }
+  read.text = Utilities::EncryptDecrypt(raw.text, key);
+  Engine::JsonParseResult parsed = Engine::JsonNode::Parse(read.text);
+  if (!parsed.ok) {
+    read.state = FileState::NotJson;
+    read.error = parsed.error;
+    return read;
+  }
+  if (!parsed.root.IsObject()) {
+    read.state = FileState::NotObject;
+    read.error = "the root is not an object";
+    return read;
+  }
+  read.state = FileState::Ok;
+  read.root = parsed.root;
+  return read;
+}
+
+std::string SaveManager::BuildFileText(const SaveMap& sections, int key) {
+  return Utilities::EncryptDecrypt(Utilities::ConvertToJsonString(sections), key);
+}
+
+std::string SaveManager::KeepDamagedCopy(const std::string& path) {
+  const std::string base = path + ".damaged-" + Timestamp();
+  std::string copy = base;
+  for (int n = 1; Engine::FileStorage::Exists(copy) && n < 1000; ++n) {
+    copy = base + "-" + std::to_string(n);
+  }
+  const Engine::FileResult result = Engine::FileStorage::Copy(path, copy);
+  if (!result.ok) {
+    Engine::Log::Error("[SaveManager] Could not keep a copy of the damaged save file: " + result.error);
+    return {};
+  }
+  return copy;
+}
+
+bool SaveManager::TryLoadSave(std::optional<Engine::JsonNode>& out) {
+  out.reset();
+  const std::string path = SaveFilePath();
+  FileRead read = ReadFile(path, key);
+  switch (read.state) {
+    case FileState::Missing:
+      return false;
+    case FileState::Empty:  // like no file, but kept aside: an empty file is what a lost write leaves
+      break;
+    case FileState::Ok:
+      out = read.root;
+      return true;
+    case FileState::Unreadable:
+    case FileState::NotJson:
+    case FileState::NotObject:
+      break;
+  }
+  // Every saveable asks in turn; the same damaged file is reported and copied only once.
+  const std::string fingerprint = read.state == FileState::Unreadable ? "unreadable"
+                                  : read.state == FileState::Empty    ? "empty"
+                                                                      : read.text;
+  if (fingerprint != lastDamagedText) {
+    lastDamagedText = fingerprint;
+    const std::string copy = KeepDamagedCopy(path);
+    Engine::Log::Error("[SaveManager] LoadSave | The save file is treated as missing because " +
+                       std::string(Describe(read.state)) + (read.error.empty() ? "" : " (" + read.error + ")") +
+                       (copy.empty() ? std::string() : "; the damaged file was kept as " + copy));
+  }
+  return false;
+}
+
+void SaveManager::Save() {
+  if (!isInstance) {
+    return;  // a second save manager has no saveables and must not overwrite the player's file
+  }
+  SaveMap sections;
+  for (const auto& entry : saveables) {
+    if (!IsLive(entry)) {
+      continue;
+    }
+    const std::string id = entry.saveable->SaveId();
+    if (sections.Contains(id)) {
+      Engine::Log::Error("[SaveManager] Save | Two saveables have the save id " + id + "; only the first is saved");
+      continue;
+    }
+    try {
+      sections.Add(id, entry.saveable->Save());
+    } catch (const std::exception& exception) {
+      // A file without this section would lose it for good; the previous file is the better copy.
+      Engine::Log::Error("[SaveManager] Save | The section " + id + " could not be saved (" + exception.what() +
+                         "), the save file was not written");
+      return;
+    }
+  }
+  const Engine::FileResult result = Engine::FileStorage::WriteAll(SaveFilePath(), BuildFileText(sections, key));
+  if (!result.ok) {
+    Engine::Log::Error("[SaveManager] Save | Could not write the save file, the previous one is kept: " + result.error);
+  }
+}
+
+void SaveManager::Awake() { isInstance = SetInstance(); }
+
+void SaveManager::Start() { Engine::Log::Info("Save file path: " + SaveFilePath()); }
+
+void SaveManager::OnApplicationPause(bool paused) {
+  if (paused) {
+    Save();
+  }
+}
+
+void SaveManager::OnDestroy() { Save(); }
+
+}  // namespace Tovrek

@@ -1,0 +1,240 @@
+#include "services/Utilities.h"
+
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Canvas.h"
+#include "engine/Device.h"
+#include "engine/Input.h"
+#include "engine/SceneObject.h"
+#include "engine/UINode.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayout.h"
+
+namespace Tovrek {
+namespace fs = std::filesystem;
+using Engine::Vec2;
+
+namespace {
+
+std::string TwoDigits(int value) {
+  if (value < 0) {
+    return "-" + TwoDigits(-value);
+  }
+  return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
+}
+
+// File-name patterns as the game's tools write them: "*" any run of characters, "?" any one.
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') {
+    ++p;
+  }
+  return p == pattern.size();
+}
+
+std::optional<std::string> FindFileIn(const fs::path& directory, const std::string& fileName) {
+  std::error_code error;
+  std::vector<fs::path> subdirectories;
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    std::error_code typeError;
+    if (it->is_directory(typeError)) {
+      subdirectories.push_back(it->path());
+    } else if (it->path().stem() == fileName) {
+      return it->path().string();
+    }
+  }
+  for (const auto& subdirectory : subdirectories) {
+    if (auto found = FindFileIn(subdirectory, fileName)) {
+      return found;
+    }
+  }
+  return std::nullopt;
+}
+
+std::uint8_t Channel(float value) {
+  const float scaled = std::round(Engine::Clamp01(value) * 255.0f);
+  return static_cast<std::uint8_t>(scaled);
+}
+
+}  // namespace
+
+double Utilities::SystemTimeInMilliseconds() {
+  const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+  const auto ticks =
+      std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(sinceEpoch);
+  return static_cast<double>(ticks.count()) / 10'000.0;
+}
+
+std::string Utilities::FormatTimer(float seconds) {
+  const int minutes = static_cast<int>(std::floor(seconds / 60.0f));
+  const int remaining = static_cast<int>(std::trunc(seconds)) - minutes * 60;
+  return TwoDigits(minutes) + ":" + TwoDigits(remaining);
+}
+
+int Utilities::GCD(int a, int b) {
+  for (int candidate = std::min(a, b); candidate >= 2; --candidate) {
+    if (a % candidate == 0 && b % candidate == 0) {
+      return candidate;
+    }
+  }
+  return 1;
+}
+
+Vec2 Utilities::Rotate(Vec2 vector, float degrees) {
+  const float radians = degrees * Engine::Pi / 180.0f;
+  const float c = std::cos(radians);
+  const float s = std::sin(radians);
+  return {vector.x * c - vector.y * s, vector.x * s + vector.y * c};
+}
+
+std::vector<std::vector<std::string>> Utilities::ParseCSVFile(std::string_view contents, char delimiter) {
+  std::vector<std::vector<std::string>> lines;
+  std::size_t lineStart = 0;
+  while (true) {
+    const std::size_t lineEnd = contents.find('\n', lineStart);
+    const std::string_view line =
+        contents.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - lineStart);
+    std::vector<std::string> fields;
+    std::size_t fieldStart = 0;
+    while (true) {
+      const std::size_t fieldEnd = line.find(delimiter, fieldStart);
+      fields.emplace_back(
+          line.substr(fieldStart, fieldEnd == std::string_view::npos ? std::string_view::npos : fieldEnd - fieldStart));
+      if (fieldEnd == std::string_view::npos) {
+        break;
+      }
+      fieldStart = fieldEnd + 1;
+    }
+    lines.push_back(std::move(fields));
+    if (lineEnd == std::string_view::npos) {
+      break;
+    }
+    lineStart = lineEnd + 1;
+  }
+  return lines;
+}
+
+std::optional<std::string> Utilities::FindFile(const std::string& fileName, const std::string& directory) {
+  return FindFileIn(directory, fileName);
+}
+
+std::vector<std::string> Utilities::GetFilesRecursively(const std::string& path, const std::string& searchPattern) {
+  std::vector<std::string> files;
+  std::error_code error;
+  if (!fs::is_directory(path, error)) {
+    return files;
+  }
+  std::deque<fs::path> queue{fs::path(path)};
+  while (!queue.empty()) {
+    const fs::path directory = queue.front();
+    queue.pop_front();
+    std::error_code listError;
+    for (fs::directory_iterator it(directory, listError), end; !listError && it != end; it.increment(listError)) {
+      std::error_code typeError;
+      if (it->is_directory(typeError)) {
+        queue.push_back(it->path());
+      } else if (MatchesPattern(it->path().filename().string(), searchPattern)) {
+        files.push_back(it->path().string());
+      }
+    }
+  }
+  return files;
+}
+
+void Utilities::SetAlpha(Engine::Graphic& graphic, float alpha) { graphic.color.a = alpha; }
+
+void Utilities::SetLayer(Engine::SceneObject& object, int layer, bool applyToChildren) {
+  object.SetLayer(layer);
+  if (applyToChildren) {
+    for (int i = 0; i < object.ChildCount(); ++i) {
+      SetLayer(*object.Child(i), layer, true);
+    }
+  }
+}
+
+void Utilities::DestroyAllChildren(Engine::UINode& node) {
+  Engine::SceneObject* owner = node.Owner();
+  for (int i = owner->ChildCount() - 1; i >= 0; --i) {
+    Engine::SceneObject::Destroy(owner->Child(i));
+  }
+}
+
+Texture Utilities::CreateTexture(int width, int height, Engine::Color color) {
+  Texture texture;
+  texture.width = std::max(width, 0);
+  texture.height = std::max(height, 0);
+  const std::uint8_t rgba[4] = {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+  texture.pixels.resize(static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4);
+  for (std::size_t i = 0; i < texture.pixels.size(); ++i) {
+    texture.pixels[i] = rgba[i % 4];
+  }
+  return texture;
+}
+
+Engine::Canvas* Utilities::GetCanvas(const Engine::UINode& node) {
+  return node.Owner()->GetComponentInParent<Engine::Canvas>();
+}
+
+Engine::Camera* Utilities::GetCanvasCamera(const Engine::UINode&) { return nullptr; }
+
+Vec2 Utilities::SwitchToUINode(const Engine::UINode& from, const Engine::UINode& to) {
+  return to.ScreenToLocal(from.LocalToScreen({0, 0}));
+}
+
+void Utilities::SetGridCellSize(Engine::GridLayout& grid) {
+  const int count = grid.constraintCount;
+  if (count < 1) {
+    return;  // no cell count to divide by; the authored cell size stays
+  }
+  const Vec2 size = grid.Node().Size();
+  float extent = 0;
+  float spacing = 0;
+  if (grid.constraint == Engine::GridLayout::Constraint::FixedColumnCount) {
+    extent = size.x - grid.padding.left - grid.padding.right;
+    spacing = grid.spacing.x;
+  } else {
+    extent = size.y - grid.padding.top - grid.padding.bottom;
+    spacing = grid.spacing.y;
+  }
+  const float side = (extent - spacing * static_cast<float>(count - 1)) / static_cast<float>(count);
+  grid.cellSize = {side, side};
+}
+
+Vec2 Utilities::MousePosition() {
+  const auto& pointer = Engine::Input::Primary();
+  return pointer.held ? pointer.position : Vec2{0, 0};
+}
+
+bool Utilities::MouseDown() { return Engine::Input::Primary().wentDown; }
+bool Utilities::MouseUp() { return Engine::Input::Primary().wentUp; }
+bool Utilities::MouseNone() { return !Engine::Input::Primary().held; }
+
+float Utilities::WorldWidth() { return Engine::Device::ScreenSize().x / Engine::Canvas::ScaleFactor(); }
+float Utilities::WorldHeight() { return Engine::Device::ScreenSize().y / Engine::Canvas::ScaleFactor(); }
+float Utilities::XScale() { return Engine::Device::ScreenSize().x / 1080.0f; }
+float Utilities::YScale() { return Engine::Device::ScreenSize().y / 1920.0f; }
+
+void Utilities::CallExternalAndroid(const std::string& methodName, const std::vector<std::string>&) {
+  Engine::Log::Info("[Utilities] CallExternalAndroid | There is no Android activity on this platform, " + methodName +
+                    " was not called");
+}
+
+}  // namespace Tovrek

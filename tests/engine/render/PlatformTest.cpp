@@ -1,0 +1,204 @@
+#include "engine/Platform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/Canvas.h"
+#include "engine/Device.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/render/DrawFixture.h"
+#include "engine/ui/Image.h"
+
+using namespace Tovrek::Engine;
+
+namespace {
+
+PlatformOptions Options(bool headless) {
+  PlatformOptions options;
+  options.headless = headless;
+  options.width = 270;
+  options.height = 480;
+  options.fixedDt = 0.025f;
+  options.assetsDir = TESSARY_SOURCE_ASSETS;
+  return options;
+}
+
+void BuildRedScreen() {
+  SceneObject* root = SceneObject::Create("canvas");
+  root->AddComponent<Canvas>();
+  root->Node().Stretch();
+  root->AddComponent<Image>()->color = Color{1, 0, 0, 1};
+}
+
+// Width, height and the centre pixel of a PNG.
+struct PngInfo {
+  int width = 0, height = 0;
+  std::uint8_t r = 0, g = 0, b = 0;
+};
+bool ReadPng(const std::string& path, PngInfo& info) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (loaded == nullptr) {
+    return false;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  info.width = rgba->w;
+  info.height = rgba->h;
+  const auto* pixel = static_cast<const std::uint8_t*>(rgba->pixels) + (rgba->h / 2) * rgba->pitch + (rgba->w / 2) * 4;
+  info.r = pixel[0];
+  info.g = pixel[1];
+  info.b = pixel[2];
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+}  // namespace
+
+TEST(HeadlessPlatform, RunsTheFixedStepAndWritesTheRequestedScreenshot) {
+  Testing::ScreenGuard screenGuard;
+  std::string error;
+  std::unique_ptr<Platform> platform = Platform::Create(Options(true), error);
+  ASSERT_NE(platform, nullptr) << error;
+  EXPECT_TRUE(platform->IsHeadless());
+  EXPECT_TRUE(platform->PumpEvents());
+  EXPECT_FLOAT_EQ(platform->NextFrameSeconds(), 0.025f);
+  EXPECT_EQ(Device::ScreenSize(), (Vec2{270, 480}));
+  EXPECT_TRUE(platform->Audio().IsSilent());
+  EXPECT_EQ(&AudioDevice::Current(), &platform->Audio());
+
+  Scene scene;
+  BuildRedScreen();
+  const std::string path = ::testing::TempDir() + "h2-headless-shot.png";
+  std::remove(path.c_str());
+  Device::RequestScreenshot(path);
+  EXPECT_TRUE(platform->DrawFrame(scene));
+  PngInfo info;
+  ASSERT_TRUE(ReadPng(path, info));
+  EXPECT_EQ(info.width, 270);
+  EXPECT_EQ(info.height, 480);
+  EXPECT_EQ(info.r, 255);
+  EXPECT_EQ(info.g, 0);
+  EXPECT_TRUE(Device::TakeScreenshotRequest().empty()) << "the request was taken";
+  EXPECT_TRUE(platform->DrawFrame(scene)) << "no request, nothing to fail";
+
+  std::remove(path.c_str());
+  EXPECT_TRUE(platform->SaveScreenshot(path));
+  EXPECT_TRUE(ReadPng(path, info));
+  std::remove(path.c_str());
+  scene.Shutdown();
+  platform.reset();
+  EXPECT_NE(&AudioDevice::Current(), nullptr) << "a silent device remains after the platform is gone";
+}
+
+TEST(HeadlessPlatform, AScreenshotThatCannotBeWrittenIsReportedAndLogged) {
+  Testing::ScreenGuard screenGuard;
+  std::string error;
+  std::unique_ptr<Platform> platform = Platform::Create(Options(true), error);
+  ASSERT_NE(platform, nullptr) << error;
+  Scene scene;
+  BuildRedScreen();
+  std::string logged;
+  Log::SetEcho(false);
+  const int token = Log::Subscribe([&](LogLevel level, const std::string& message, const std::string&) {
+    if (level == LogLevel::Error) {
+      logged += message;
+    }
+  });
+  const std::string path = "/nonexistent-folder/shot.png";
+  Device::RequestScreenshot(path);
+  EXPECT_FALSE(platform->DrawFrame(scene));
+  EXPECT_NE(logged.find(path), std::string::npos) << logged;
+  Log::Unsubscribe(token);
+  Log::SetEcho(true);
+  scene.Shutdown();
+}
+
+TEST(SdlPlatform, WithoutADisplayItSaysHowToRunInstead) {
+  const char* previous = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = previous != nullptr ? previous : "";
+  setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+  std::string error;
+  std::unique_ptr<Platform> platform = Platform::Create(Options(false), error);
+  if (previous != nullptr) {
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_VIDEODRIVER");
+  }
+  EXPECT_EQ(platform, nullptr);
+  EXPECT_EQ(error.rfind("no display: ", 0), 0u) << error;
+  EXPECT_NE(error.find("run with --headless or under a virtual display (xvfb-run)"), std::string::npos) << error;
+}
+
+TEST(SdlPlatform, DrawsAWindowFrameAndItsScreenshot) {
+  if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver == nullptr || std::string(driver) != "dummy") {
+    GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy so that no real window opens";
+  }
+  Testing::ScreenGuard screenGuard;
+  std::string error;
+  std::unique_ptr<Platform> platform = Platform::Create(Options(false), error);
+  ASSERT_NE(platform, nullptr) << error;
+  EXPECT_FALSE(platform->IsHeadless());
+  EXPECT_TRUE(platform->PumpEvents());
+  EXPECT_EQ(Device::ScreenSize(), (Vec2{270, 480}));
+  const float dt = platform->NextFrameSeconds();
+  EXPECT_GE(dt, 0.0f);
+  EXPECT_LE(dt, 0.1f);
+
+  Scene scene;
+  BuildRedScreen();
+  const std::string path = ::testing::TempDir() + "h2-window-shot.png";
+  Device::RequestScreenshot(path);
+  EXPECT_TRUE(platform->DrawFrame(scene));
+  PngInfo info;
+  ASSERT_TRUE(ReadPng(path, info));
+  EXPECT_EQ(info.width, 270);
+  EXPECT_EQ(info.r, 255);
+  std::remove(path.c_str());
+
+  std::vector<bool> pauses;
+  platform->onApplicationPause = [&](bool paused) { pauses.push_back(paused); };
+  Input::TakeAll();
+  auto windowEvent = [](Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    SDL_PushEvent(&event);
+  };
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  windowEvent(SDL_WINDOWEVENT_MINIMIZED);  // already paused: no second call
+  windowEvent(SDL_WINDOWEVENT_RESTORED);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_F11;
+  SDL_PushEvent(&key);
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.x = 10;
+  click.button.y = 20;
+  SDL_PushEvent(&click);
+  EXPECT_TRUE(platform->PumpEvents());
+  EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+  const std::deque<InputEvent> events = Input::TakeAll();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].type, InputEvent::Type::KeyDown);
+  EXPECT_EQ(events[0].key, "f11");
+  EXPECT_EQ(events[1].type, InputEvent::Type::PointerDown);
+  EXPECT_EQ(events[1].pointerId, -1);
+  EXPECT_EQ(events[1].position, (Vec2{10, 460})) << "screen positions run upwards";
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(platform->PumpEvents()) << "closing the window ends the game";
+  scene.Shutdown();
+}

@@ -1,0 +1,146 @@
+#include "engine/render/ShapeRasterizer.h"
+
+#include "engine/headless/HeadlessCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Tovrek::Engine;
+
+namespace {
+
+enum class Expect { Inside, Outside, Edge };
+
+struct CoverageCase {
+  std::string name;
+  ShapeKey key;
+  float x, y;  // pixel centre, origin bottom-left, y up
+  Expect expect;
+};
+
+ShapeKey Key(SpriteShape shape, int w, int h, int radius = 0, int outline = 0) {
+  return {shape, w, h, radius, outline};
+}
+
+}  // namespace
+
+TEST(ShapeRasterizer, CoverageIsFullInsideEmptyOutsideAndPartialOnTheEdge) {
+  const std::vector<CoverageCase> cases{
+      {"rectangle centre", Key(SpriteShape::Rectangle, 40, 20), 20, 10, Expect::Inside},
+      {"rectangle beyond the side", Key(SpriteShape::Rectangle, 40, 20), 41.5f, 10, Expect::Outside},
+      {"rectangle edge pixel", Key(SpriteShape::Rectangle, 40, 20), 40, 10, Expect::Edge},
+      {"rounded corner is cut", Key(SpriteShape::RoundedRectangle, 40, 40, 15), 1.5f, 1.5f, Expect::Outside},
+      {"rounded side stays full", Key(SpriteShape::RoundedRectangle, 40, 40, 15), 1.5f, 20, Expect::Inside},
+      {"circle centre", Key(SpriteShape::Circle, 40, 40), 20, 20, Expect::Inside},
+      {"circle square corner", Key(SpriteShape::Circle, 40, 40), 2.5f, 2.5f, Expect::Outside},
+      {"circle rim", Key(SpriteShape::Circle, 40, 40), 40, 20, Expect::Edge},
+      {"triangle up: wide bottom", Key(SpriteShape::TriangleUp, 40, 40), 3.5f, 1.5f, Expect::Inside},
+      {"triangle up: narrow top", Key(SpriteShape::TriangleUp, 40, 40), 3.5f, 38.5f, Expect::Outside},
+      {"triangle up: apex", Key(SpriteShape::TriangleUp, 40, 40), 20, 37, Expect::Inside},
+      {"triangle down: wide top", Key(SpriteShape::TriangleDown, 40, 40), 3.5f, 38.5f, Expect::Inside},
+      {"triangle down: narrow bottom", Key(SpriteShape::TriangleDown, 40, 40), 3.5f, 1.5f, Expect::Outside},
+      // Pointy top: the top middle is covered, the top corners are not; the sides are straight.
+      {"pointy hexagon top middle", Key(SpriteShape::HexagonPointyTop, 35, 40), 17.5f, 38.5f, Expect::Inside},
+      {"pointy hexagon top corner", Key(SpriteShape::HexagonPointyTop, 35, 40), 1.5f, 38.5f, Expect::Outside},
+      {"pointy hexagon flat side", Key(SpriteShape::HexagonPointyTop, 35, 40), 0, 20, Expect::Edge},
+      {"pointy hexagon inside the side", Key(SpriteShape::HexagonPointyTop, 35, 40), 2.5f, 20, Expect::Inside},
+      // Flat top: the left and right middles are points, the top corners near the middle are covered.
+      {"flat hexagon left point", Key(SpriteShape::HexagonFlatTop, 40, 35), 3, 17.5f, Expect::Inside},
+      {"flat hexagon top-left corner", Key(SpriteShape::HexagonFlatTop, 40, 35), 1.5f, 33.5f, Expect::Outside},
+      {"flat hexagon flat top", Key(SpriteShape::HexagonFlatTop, 40, 35), 20, 33.5f, Expect::Inside},
+      {"outline: inside the band", Key(SpriteShape::Rectangle, 40, 40, 0, 4), 2, 20, Expect::Inside},
+      {"outline: hollow centre", Key(SpriteShape::Rectangle, 40, 40, 0, 4), 20, 20, Expect::Outside},
+      {"outline circle: hollow centre", Key(SpriteShape::Circle, 40, 40, 0, 3), 20, 20, Expect::Outside},
+      {"outline circle: on the ring", Key(SpriteShape::Circle, 40, 40, 0, 3), 38.5f, 20, Expect::Inside},
+  };
+  for (const CoverageCase& c : cases) {
+    const float coverage = ShapeRasterizer::Coverage(c.key, c.x, c.y);
+    switch (c.expect) {
+      case Expect::Inside:
+        EXPECT_FLOAT_EQ(coverage, 1.0f) << c.name;
+        break;
+      case Expect::Outside:
+        EXPECT_FLOAT_EQ(coverage, 0.0f) << c.name;
+        break;
+      case Expect::Edge:
+        EXPECT_GT(coverage, 0.05f) << c.name;
+        EXPECT_LT(coverage, 0.95f) << c.name;
+        break;
+    }
+  }
+}
+
+TEST(ShapeRasterizer, TrianglesUpAndDownAreMirrorImages) {
+  const ShapeKey up = Key(SpriteShape::TriangleUp, 30, 26);
+  const ShapeKey down = Key(SpriteShape::TriangleDown, 30, 26);
+  for (float x = 0.5f; x < 30; x += 1) {
+    for (float y = 0.5f; y < 26; y += 1) {
+      ASSERT_NEAR(ShapeRasterizer::Coverage(up, x, y), ShapeRasterizer::Coverage(down, x, 26 - y), 1e-4f)
+          << x << "," << y;
+    }
+  }
+}
+
+TEST(ShapeRasterizer, PixelsRunTopRowFirstWithCoverageInAlpha) {
+  const ShapeKey key = Key(SpriteShape::TriangleUp, 20, 20);
+  const std::vector<std::uint8_t> rgba = ShapeRasterizer::Rasterize(key);
+  const int side = 20 + 2 * ShapeRasterizer::Padding;
+  ASSERT_EQ(rgba.size(), static_cast<std::size_t>(side * side * 4));
+  // Column and row of the shape's own pixels, inside the transparent padding.
+  auto alpha = [&](int column, int row) {
+    const int p = ShapeRasterizer::Padding;
+    return rgba[(static_cast<std::size_t>(row + p) * side + column + p) * 4 + 3];
+  };
+  EXPECT_EQ(rgba[3], 0) << "the padding is transparent";
+  EXPECT_EQ(alpha(10, 19), 255) << "the wide base of an upright triangle is the last row";
+  EXPECT_EQ(alpha(0, 0), 0) << "top-left corner is empty";
+  EXPECT_EQ(rgba[0], 255) << "colour is white so the tint decides it";
+}
+
+TEST(ShapeRasterizer, AreaOfAFilledCircleMatchesItsGeometry) {
+  // Anti-aliased coverage should add up to the true area, not a jagged approximation of it.
+  const ShapeKey key = Key(SpriteShape::Circle, 64, 64);
+  double sum = 0;
+  const std::vector<std::uint8_t> rgba = ShapeRasterizer::Rasterize(key);
+  for (std::size_t i = 3; i < rgba.size(); i += 4) {
+    sum += rgba[i] / 255.0;
+  }
+  EXPECT_NEAR(sum, 3.14159265 * 32 * 32, 3.14159265 * 32 * 32 * 0.01);
+}
+
+TEST(ShapeRasterizer, MakesEachTextureOnceAndForgetsTheLeastRecentlyUsed) {
+  HeadlessCanvas screen(64, 64, TESSARY_SOURCE_ASSETS);
+  ASSERT_TRUE(screen.IsValid()) << screen.Error();
+  ShapeRasterizer shapes(2);
+  const ShapeKey a = Key(SpriteShape::Circle, 10, 10);
+  const ShapeKey b = Key(SpriteShape::Circle, 11, 10);
+  const ShapeKey c = Key(SpriteShape::Circle, 12, 10);
+  Texture* first = shapes.Get(screen.GetRenderer(), a);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(shapes.Get(screen.GetRenderer(), a), first);
+  EXPECT_EQ(shapes.RasterizeCount(), 1u);
+
+  shapes.Get(screen.GetRenderer(), b);
+  shapes.Get(screen.GetRenderer(), a);  // a is now the most recently used
+  shapes.Get(screen.GetRenderer(), c);  // pushes b out
+  EXPECT_EQ(shapes.Size(), 2u);
+  EXPECT_EQ(shapes.RasterizeCount(), 3u);
+  shapes.Get(screen.GetRenderer(), a);
+  EXPECT_EQ(shapes.RasterizeCount(), 3u) << "a stayed cached";
+  shapes.Get(screen.GetRenderer(), b);
+  EXPECT_EQ(shapes.RasterizeCount(), 4u) << "b had to be made again";
+}
+
+TEST(ShapeRasterizer, CornerRadiusMattersOnlyForRoundedRectangles) {
+  HeadlessCanvas screen(64, 64, TESSARY_SOURCE_ASSETS);
+  ASSERT_TRUE(screen.IsValid()) << screen.Error();
+  ShapeRasterizer shapes;
+  shapes.Get(screen.GetRenderer(), Key(SpriteShape::Circle, 20, 20, 3));
+  shapes.Get(screen.GetRenderer(), Key(SpriteShape::Circle, 20, 20, 5));
+  EXPECT_EQ(shapes.RasterizeCount(), 1u);
+  shapes.Get(screen.GetRenderer(), Key(SpriteShape::RoundedRectangle, 20, 20, 3));
+  shapes.Get(screen.GetRenderer(), Key(SpriteShape::RoundedRectangle, 20, 20, 5));
+  EXPECT_EQ(shapes.RasterizeCount(), 3u);
+}

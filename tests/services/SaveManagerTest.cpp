@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "TestLog.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "engine/io/FileStorage.h"
+#include "services/SaveManager.h"
+#include "services/Utilities.h"
+
+using namespace Tovrek;
+using Engine::LogLevel;
+using Engine::SceneObject;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A saveable as the game's managers are: it registers and pulls its section when it wakes.
+class Vault : public Engine::ComponentOf<Vault>, public ISaveable {
+public:
+  std::string id = "vault";
+  SaveMap state;
+  std::optional<Engine::JsonNode> loaded;
+
+  void Awake() override {
+    SaveManager* manager = SaveManager::Instance();
+    manager->Register(*this);
+    loaded = manager->LoadSave(*this);
+  }
+  std::string SaveId() const override { return id; }
+  SaveMap Save() override { return state; }
+};
+
+SaveMap GameSection() {
+  SaveMap game;
+  game.Add("lastInterstitialTime", 1717171717171.2345);
+  game.Add("placed", "3,-1,0,12,-20");
+  game.Add("numLevelsTillAd", -7);
+  game.Add("musicOn", true);
+  game.Add("hint", 'h');
+  SaveMap progress;
+  progress.Add("pack_1", 4);
+  game.Add("progress", progress);
+  game.Add("hinted", SaveList{{0, 2, 5}});
+  return game;
+}
+
+int FailingSync(int) {
+  errno = EIO;
+  return -1;
+}
+
+class SaveManagerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tessary-save-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    folder = pattern;
+    Engine::FileStorage::SetDataFolder(folder);
+    SaveSettings::Reset();
+    Engine::Time::Reset();
+  }
+  void TearDown() override {
+    Engine::FileStorage::SetSyncFunctionForTesting(nullptr);
+    Engine::FileStorage::SetDataFolder("");
+    SaveSettings::Reset();
+    fs::remove_all(folder);
+  }
+
+  // One run of the game: a save manager and a saveable per id, woken together like a scene.
+  struct Run {
+    std::unique_ptr<Engine::Scene> scene = std::make_unique<Engine::Scene>();
+    SaveManager* manager = nullptr;
+    std::vector<Vault*> vaults;
+  };
+  Run StartRun(const std::vector<std::string>& ids) {
+    Run run;
+    Engine::Scene::Build build;
+    run.manager = SceneObject::Create("SaveManager")->AddComponent<SaveManager>();
+    for (const auto& id : ids) {
+      auto* vault = SceneObject::Create(id)->AddComponent<Vault>();
+      vault->id = id;
+      run.vaults.push_back(vault);
+    }
+    return run;
+  }
+  std::string SavePath() const { return folder + "/save.txt"; }
+  std::string DecodedFile() const {
+    return Utilities::EncryptDecrypt(Engine::FileStorage::ReadAll(SavePath()).text, SaveSettings::DefaultKey);
+  }
+  std::vector<std::string> DamagedCopies() const {
+    std::vector<std::string> copies;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("save.txt.damaged-", 0) == 0) {
+        copies.push_back(entry.path().string());
+      }
+    }
+    return copies;
+  }
+  void WriteRaw(const std::string& bytes) { ASSERT_TRUE(Engine::FileStorage::WriteAll(SavePath(), bytes).ok); }
+
+  TestLog log;
+  std::string folder;
+};
+
+}  // namespace
+
+TEST_F(SaveManagerTest, FirstRunHasNoSectionsAndThePauseCreatesTheFile) {
+  Run run = StartRun({"game"});
+  EXPECT_FALSE(run.vaults[0]->loaded.has_value());
+  EXPECT_FALSE(fs::exists(SavePath())) << "no file activity before the pause";
+  run.scene->RunFrame(0.016f);
+  EXPECT_TRUE(log.Has(LogLevel::Info, "Save file path: " + folder + "/save.txt"));
+  run.vaults[0]->state.Add("coins", 10);
+  run.scene->SendApplicationPause(false);
+  EXPECT_FALSE(fs::exists(SavePath())) << "resuming does not save";
+  run.scene->SendApplicationPause(true);
+  EXPECT_EQ(DecodedFile(), R"({"game":{"coins":10}})");
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+  EXPECT_TRUE(DamagedCopies().empty());
+}
+
+TEST_F(SaveManagerTest, SectionsSurviveIntoTheNextRun) {
+  const std::vector<std::string> ids{"game", "currency_manager", "sound_manager", "mobile_ads_manager"};
+  {
+    Run first = StartRun(ids);
+    first.vaults[0]->state = GameSection();
+    first.vaults[1]->state.Add("coins", 250);
+    first.vaults[2]->state.Add("sfx", false);
+    first.vaults[3]->state.Add("consent", 2);
+    first.scene->SendApplicationPause(true);
+    const std::string text = DecodedFile();
+    EXPECT_EQ(text.rfind(R"({"game":{"lastInterstitialTime":1717171717171.23,"placed":"3,-1,0,12,-20",)", 0), 0u)
+        << text;
+    EXPECT_LT(text.find("currency_manager"), text.find("sound_manager"));
+    EXPECT_LT(text.find("sound_manager"), text.find("mobile_ads_manager"));
+    EXPECT_EQ(text.find(' '), std::string::npos);
+    first.vaults[1]->state.Set("coins", 300);
+  }  // quitting saves once more
+
+  Run second = StartRun(ids);
+  ASSERT_TRUE(second.vaults[0]->loaded.has_value());
+  const Engine::JsonNode& game = *second.vaults[0]->loaded;
+  EXPECT_DOUBLE_EQ(game["lastInterstitialTime"].AsDouble(), 1717171717171.23);
+  EXPECT_EQ(game["placed"].Text(), "3,-1,0,12,-20");
+  EXPECT_EQ(game["numLevelsTillAd"].AsInt(), -7);
+  EXPECT_TRUE(game["musicOn"].AsBool());
+  EXPECT_EQ(game["hint"].Text(), "h");
+  EXPECT_EQ(game["progress"]["pack_1"].AsInt(), 4);
+  EXPECT_EQ(game["hinted"][2].AsInt(), 5);
+  EXPECT_EQ((*second.vaults[1]->loaded)["coins"].AsInt(), 300) << "the save at quit";
+  EXPECT_FALSE((*second.vaults[2]->loaded)["sfx"].AsBool());
+  EXPECT_EQ((*second.vaults[3]->loaded)["consent"].AsInt(), 2);
+}
+
+TEST_F(SaveManagerTest, FileIsReadOnceAndTheTreeIsNotRefreshedBySaving) {
+  {
+    Run first = StartRun({"game"});
+    first.vaults[0]->state.Add("level", 1);
+  }
+  Run second = StartRun({"game"});
+  const auto before = second.manager->LoadSave("game");
+  second.vaults[0]->state.Add("level", 2);
+  second.scene->SendApplicationPause(true);
+  const auto after = second.manager->LoadSave("game");
+  ASSERT_TRUE(before && after);
+  EXPECT_TRUE(before->SameAs(*after));
+  EXPECT_EQ((*after)["level"].AsInt(), 1);
+  EXPECT_FALSE(second.manager->LoadSave("never_saved").has_value());
+}
+
+TEST_F(SaveManagerTest, SectionsOfSaveablesThatNoLongerRegisterAreDropped) {
+  { StartRun({"game", "old_feature"}); }
+  { StartRun({"game"}); }
+  EXPECT_EQ(DecodedFile(), R"({"game":{}})");
+}
+
+TEST_F(SaveManagerTest, DamagedFilesStartFromDefaultsAndAreKeptAside) {
+  const int key = SaveSettings::DefaultKey;
+  const std::string good = SaveManager::BuildFileText(
+      [] {
+        SaveMap sections;
+        sections.Add("game", GameSection());
+        return sections;
+      }(),
+      key);
+  const std::string deep = std::string(10000, '[') + std::string(10000, ']');
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"truncated", good.substr(0, good.size() / 2)},
+      {"another key",
+       SaveManager::BuildFileText(SaveMap{}, 0x1111) + Utilities::EncryptDecrypt("{\"game\":{}}", 0x1111)},
+      {"not JSON", Utilities::EncryptDecrypt("this is not json", key)},
+      {"not UTF-8", "\xff\xfe\xfd\x80"},
+      {"10 000 nested brackets", Utilities::EncryptDecrypt(deep, key)},
+      {"nested brackets in a section", Utilities::EncryptDecrypt("{\"game\":" + deep + "}", key)},
+      {"root is a list", Utilities::EncryptDecrypt("[1,2,3]", key)},
+      {"root is a number", Utilities::EncryptDecrypt("42", key)},
+      {"section is not an object", Utilities::EncryptDecrypt(R"({"game":[1,2]})", key)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& copy : DamagedCopies()) {
+      fs::remove(copy);
+    }
+    WriteRaw(c.bytes);
+    const int errorsBefore = log.CountLevel(LogLevel::Error);
+    {
+      Run run = StartRun({"game", "currency_manager"});
+      EXPECT_FALSE(run.vaults[0]->loaded.has_value());
+      EXPECT_FALSE(run.vaults[1]->loaded.has_value());
+      EXPECT_EQ(log.CountLevel(LogLevel::Error), errorsBefore + 1) << "one report, not one per saveable";
+      run.vaults[0]->state.Add("level", 3);
+    }
+    const auto copies = DamagedCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(Engine::FileStorage::ReadAll(copies[0]).text, c.bytes) << "the damaged copy is the old file";
+    EXPECT_EQ(DecodedFile(), R"({"game":{"level":3},"currency_manager":{}})") << "the next save is whole";
+  }
+}
+
+TEST_F(SaveManagerTest, WrongTypesInsideASectionAreLeftToItsOwnerWithoutHarm) {
+  WriteRaw(Utilities::EncryptDecrypt(R"({"game":{"coins":"lots","placed":[1],"level":1e999999999}})",
+                                     SaveSettings::DefaultKey));
+  {
+    Run run = StartRun({"game"});
+    // 1e999999999 cannot be a double: the whole file is refused rather than misread.
+    EXPECT_FALSE(run.vaults[0]->loaded.has_value());
+    EXPECT_EQ(DamagedCopies().size(), 1u);
+  }
+
+  WriteRaw(Utilities::EncryptDecrypt(R"({"game":{"coins":"lots","placed":[1]}})", SaveSettings::DefaultKey));
+  Run next = StartRun({"game"});
+  ASSERT_TRUE(next.vaults[0]->loaded.has_value());
+  EXPECT_FALSE((*next.vaults[0]->loaded)["coins"].Int().has_value());
+  EXPECT_EQ((*next.vaults[0]->loaded)["placed"].Text(), "");
+}
+
+TEST_F(SaveManagerTest, FailedWriteIsLoggedAndKeepsThePreviousFile) {
+  Run run = StartRun({"game"});
+  run.vaults[0]->state.Add("level", 1);
+  run.scene->SendApplicationPause(true);
+  const std::string previous = DecodedFile();
+
+  run.vaults[0]->state.Set("level", 2);
+  Engine::FileStorage::SetSyncFunctionForTesting(&FailingSync);
+  run.scene->SendApplicationPause(true);
+  Engine::FileStorage::SetSyncFunctionForTesting(nullptr);
+  EXPECT_TRUE(log.Has(LogLevel::Error, "[SaveManager] Save | Could not write the save file"));
+  EXPECT_EQ(DecodedFile(), previous);
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    EXPECT_EQ(entry.path().filename(), "save.txt") << "no temporary file is left behind";
+  }
+}
+
+TEST_F(SaveManagerTest, ReadOnlyFolderIsLoggedAndKeepsThePreviousFile) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "root writes into read-only folders; the failed-sync case covers the write failure";
+  }
+  Run run = StartRun({"game"});
+  run.vaults[0]->state.Add("level", 1);
+  run.scene->SendApplicationPause(true);
+  const std::string previous = DecodedFile();
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  run.vaults[0]->state.Set("level", 2);
+  run.scene->SendApplicationPause(true);
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_TRUE(log.Has(LogLevel::Error, "Could not write the save file"));
+  EXPECT_EQ(DecodedFile(), previous);
+}
+
+TEST_F(SaveManagerTest, KeyIsASettingOfTheSaveManager) {
+  Run run = StartRun({"game"});
+  EXPECT_EQ(run.manager->key, SaveSettings::DefaultKey);
+  run.manager->key = 0x10000;  // low 16 bits zero: the file is plain JSON
+  run.scene->SendApplicationPause(true);
+  EXPECT_EQ(Engine::FileStorage::ReadAll(SavePath()).text, R"({"game":{}})");
+}
+
+TEST_F(SaveManagerTest, DuplicateSaveIdIsAnErrorAndTheFirstIsKept) {
+  Run run = StartRun({"game", "game"});
+  run.vaults[0]->state.Add("from", "first");
+  run.vaults[1]->state.Add("from", "second");
+  run.scene->SendApplicationPause(true);
+  EXPECT_TRUE(log.Has(LogLevel::Error, "Two saveables have the save id game"));
+  EXPECT_EQ(DecodedFile(), R"({"game":{"from":"first"}})");
+}
+
+TEST_F(SaveManagerTest, SecondSaveManagerNeverOverwritesThePlayersFile) {
+  Run run = StartRun({"game"});
+  run.vaults[0]->state.Add("level", 9);
+  run.scene->SendApplicationPause(true);
+  auto* stray = SceneObject::Create("stray")->AddComponent<SaveManager>();
+  EXPECT_TRUE(log.Has(LogLevel::Warning, "Instance already set for type Tovrek::SaveManager"));
+  SceneObject::Destroy(stray->Owner());
+  run.scene->RunFrame(0.016f);
+  EXPECT_EQ(DecodedFile(), R"({"game":{"level":9}})");
+}
+
+TEST_F(SaveManagerTest, SaveableDestroyedBeforeTheSaveIsSkippedSafely) {
+  Run run = StartRun({"game", "screen_state"});
+  run.vaults[0]->state.Add("level", 1);
+  SceneObject::Destroy(run.vaults[1]->Owner());
+  run.scene->RunFrame(0.016f);
+  run.scene->SendApplicationPause(true);
+  EXPECT_EQ(DecodedFile(), R"({"game":{"level":1}})");
+}
+
+// The process dies at any moment while saving over and over; whatever is left on disk must
+// always be a whole save file.
+TEST_F(SaveManagerTest, KilledWhileSavingNeverLeavesAHalfWrittenFile) {
+  {
+    Run baseline = StartRun({"game", "currency_manager"});
+    baseline.vaults[0]->state = GameSection();
+    baseline.vaults[1]->state.Set("coins", -1);
+  }
+  std::mt19937 random(20240917);
+  std::uniform_int_distribution<int> delayUs(0, 8000);
+  int overwritten = 0;
+  for (int trial = 0; trial < 200; ++trial) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Run run = StartRun({"game", "currency_manager"});
+      for (int i = 0;; ++i) {
+        run.vaults[0]->state = GameSection();
+        SaveList filler;
+        for (int k = 0; k < (i % 7) * 200; ++k) {
+          filler.items.emplace_back(k);
+        }
+        run.vaults[0]->state.Add("filler", filler);
+        run.vaults[1]->state.Set("coins", i);
+        run.vaults[1]->state.Set("trial", trial);
+        run.manager->OnApplicationPause(true);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const auto read = SaveManager::ReadFile(SavePath(), SaveSettings::DefaultKey);
+    ASSERT_EQ(read.state, SaveManager::FileState::Ok) << "trial " << trial << ": " << read.error;
+    ASSERT_TRUE(read.root["game"]["placed"].IsString()) << "trial " << trial;
+    overwritten += read.root["currency_manager"]["trial"].Int() == trial ? 1 : 0;
+  }
+  // Kills that all came before a child's first write would prove nothing.
+  EXPECT_GT(overwritten, 20) << "too few children replaced the file before they were killed";
+  std::cout << "[          ] in " << overwritten << " of 200 trials the child had replaced the file\n";
+}

@@ -1,0 +1,252 @@
+// tessary-levels: the level authors' tool.
+//   check FILE...               parse level files and report what the game would trip over
+//   catalogue [--assets DIR]    check every level the catalogue names, and repeated pack ids
+//   render FILE OUT.png [--size WxH]   draw the level as the board lays it out
+//   generate [options] OUT      cut a grid into random pieces and write the level file
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "LevelCheck.h"
+#include "LevelGenerator.h"
+#include "LevelRender.h"
+#include "engine/Log.h"
+#include "puzzle/Catalogue.h"
+
+using namespace Tovrek::Tessary;
+
+namespace {
+
+constexpr int ExitUsage = 2;
+
+int Usage(const std::string& problem) {
+  if (!problem.empty()) {
+    std::cerr << "tessary-levels: " << problem << "\n";
+  }
+  std::cerr << "usage: tessary-levels check FILE...\n"
+               "       tessary-levels catalogue [--assets DIR]\n"
+               "       tessary-levels render FILE OUT.png [--size WxH]\n"
+               "       tessary-levels generate --type square|triangle|hexagon-vertical|hexagon-horizontal\n"
+               "                               --rows N --columns N --pieces N [--blocks N] [--min-size N]\n"
+               "                               [--seed N] [--timestamp TEXT] OUT\n";
+  return ExitUsage;
+}
+
+// Prints the report lines of one level; returns whether it had an error.
+bool Print(const std::string& name, const LevelReport& report, bool printOk) {
+  if (!report.errors.empty()) {
+    for (const std::string& error : report.errors) {
+      std::cout << name << ": error: " << error << (report.summary.empty() ? "" : " (" + report.summary + ")") << "\n";
+    }
+  } else if (printOk) {
+    std::cout << name << ": " << report.summary << ", ok\n";
+  }
+  for (const std::string& warning : report.warnings) {
+    std::cout << name << ": warning: " << warning << "\n";
+  }
+  return !report.errors.empty();
+}
+
+int Check(const std::vector<std::string>& files) {
+  if (files.empty()) {
+    return Usage("check needs at least one file");
+  }
+  bool failed = false;
+  for (const std::string& file : files) {
+    LevelData level(TextAsset::FromFile(file, file), "check", 0);
+    failed = Print(file, LevelCheck::Check(level), true) || failed;
+  }
+  return failed ? 1 : 0;
+}
+
+int CheckCatalogue(const std::string& assetsDir) {
+  std::vector<BundleInfo> bundles;
+  std::string error;
+  if (!Catalogue::TryLoad(assetsDir, bundles, error)) {
+    std::cout << error << "\n";
+    std::cout << "catalogue: cannot be loaded, 1 error\n";
+    return 1;
+  }
+  int packs = 0;
+  int levels = 0;
+  int errors = 0;
+  int warnings = 0;
+  std::map<std::string, std::string> seenIds;  // pack id → where it was first used
+  for (std::size_t b = 0; b < bundles.size(); ++b) {
+    for (std::size_t p = 0; p < bundles[b].packInfos.size(); ++p) {
+      PackInfo& pack = bundles[b].packInfos[p];
+      const std::string where = "bundles[" + std::to_string(b) + "].packs[" + std::to_string(p) + "]";
+      ++packs;
+      if (auto [it, inserted] = seenIds.emplace(pack.packId, where); !inserted) {
+        std::cout << where << ": error: pack id \"" << pack.packId << "\" is already used by " << it->second
+                  << " (the two would share progress and unlocks)\n";
+        ++errors;
+      }
+      for (const auto& level : pack.LevelDatas()) {
+        ++levels;
+        const LevelReport report = LevelCheck::Check(*level);
+        Print(level->LevelFileName() + " (" + level->Id() + ")", report, false);
+        errors += static_cast<int>(report.errors.size());
+        warnings += static_cast<int>(report.warnings.size());
+      }
+    }
+  }
+  std::cout << "catalogue: " << bundles.size() << " bundles, " << packs << " packs, " << levels << " levels, " << errors
+            << " errors, " << warnings << " warnings\n";
+  return errors == 0 ? 0 : 1;
+}
+
+bool ParseNumber(const std::string& text, long min, long max, long& value) {
+  char* end = nullptr;
+  value = std::strtol(text.c_str(), &end, 10);
+  return !text.empty() && *end == '\0' && value >= min && value <= max;
+}
+
+int Generate(const std::vector<std::string>& args) {
+  LevelRecipe recipe;
+  std::string out;
+  bool haveType = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.rfind("--", 0) != 0) {
+      if (!out.empty()) {
+        return Usage("generate writes one file");
+      }
+      out = arg;
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      return Usage(arg + " needs a value");
+    }
+    const std::string& value = args[++i];
+    long number = 0;
+    auto numberIn = [&](long min, long max) {
+      if (!ParseNumber(value, min, max, number)) {
+        return false;
+      }
+      return true;
+    };
+    if (arg == "--type") {
+      haveType = true;
+      if (value == "square") {
+        recipe.type = LevelData::LevelType::Square;
+      } else if (value == "triangle") {
+        recipe.type = LevelData::LevelType::Triangle;
+      } else if (value == "hexagon-vertical" || value == "hexagon-horizontal") {
+        recipe.type = LevelData::LevelType::Hexagon;
+        recipe.isVertHexagons = value == "hexagon-vertical";
+      } else {
+        return Usage("unknown level type " + value);
+      }
+    } else if (arg == "--timestamp") {
+      recipe.timestamp = value;
+    } else if (arg == "--rows" && numberIn(1, 200)) {
+      recipe.rows = static_cast<int>(number);
+    } else if (arg == "--columns" && numberIn(1, 200)) {
+      recipe.columns = static_cast<int>(number);
+    } else if (arg == "--pieces" && numberIn(1, 1000)) {
+      recipe.pieces = static_cast<int>(number);
+    } else if (arg == "--blocks" && numberIn(0, 1000)) {
+      recipe.blocks = static_cast<int>(number);
+    } else if (arg == "--min-size" && numberIn(1, 100)) {
+      recipe.minPieceSize = static_cast<int>(number);
+    } else if (arg == "--seed" && numberIn(0, 2147483647)) {
+      recipe.seed = static_cast<std::uint32_t>(number);
+    } else {
+      return Usage("bad option " + arg + " " + value);
+    }
+  }
+  if (!haveType || out.empty()) {
+    return Usage("generate needs --type and an output file");
+  }
+  if (recipe.timestamp.empty()) {
+    recipe.timestamp = "gen-" + std::to_string(recipe.seed);
+  }
+  std::string error;
+  const std::string text = LevelGenerator::Generate(recipe, error);
+  if (text.empty()) {
+    std::cerr << "tessary-levels: " << out << ": " << error << "\n";
+    return 1;
+  }
+  std::ofstream file(out, std::ios::binary);
+  file << text;
+  if (!file.flush()) {
+    std::cerr << "tessary-levels: cannot write " << out << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Tovrek::Engine::Log::SetEcho(false);  // the tool prints its own report
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    return Usage("");
+  }
+  const std::string& command = args[0];
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (command == "check") {
+    return Check(rest);
+  }
+  if (command == "catalogue") {
+#ifdef TESSARY_SOURCE_ASSETS
+    std::string assetsDir = TESSARY_SOURCE_ASSETS;
+#else
+    std::string assetsDir = "assets";
+#endif
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+      if (rest[i] == "--assets" && i + 1 < rest.size()) {
+        assetsDir = rest[++i];
+      } else {
+        return Usage("catalogue takes only --assets DIR");
+      }
+    }
+    return CheckCatalogue(assetsDir);
+  }
+  if (command == "generate") {
+    return Generate(rest);
+  }
+  if (command == "render") {
+    int width = 540;
+    int height = 960;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+      if (rest[i] == "--size" && i + 1 < rest.size()) {
+        const std::string& size = rest[++i];
+        const auto x = size.find('x');
+        long w = 0;
+        long h = 0;
+        if (x == std::string::npos || !ParseNumber(size.substr(0, x), 16, 8192, w) ||
+            !ParseNumber(size.substr(x + 1), 16, 8192, h)) {
+          return Usage("--size takes WxH, for example 540x960");
+        }
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+      } else {
+        files.push_back(rest[i]);
+      }
+    }
+    if (files.size() != 2) {
+      return Usage("render needs a level file and an output PNG");
+    }
+#ifdef TESSARY_SOURCE_ASSETS
+    const std::string assetsDir = TESSARY_SOURCE_ASSETS;
+#else
+    const std::string assetsDir = "assets";
+#endif
+    const std::string error = LevelRender::Render(files[0], files[1], width, height, assetsDir);
+    if (!error.empty()) {
+      std::cout << files[0] << ": error: " << error << "\n";
+      return 1;
+    }
+    std::cout << files[1] << "\n";
+    return 0;
+  }
+  return Usage("unknown command " + command);
+}
