@@ -68,6 +68,33 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const RenderVerte
 
 void Renderer::DrawQuad(const Texture* texture, const std::array<Vec2, 4>& corners, const Rect& uv,
                         const Color& color) {
+  // Most of the UI is upright: a plain copy is many times cheaper than triangles in the
+  // software renderer (headless runs, old phones), and looks the same.
+  const bool upright = corners[0].x == corners[1].x && corners[2].x == corners[3].x && corners[1].y == corners[2].y &&
+                       corners[0].y == corners[3].y && corners[3].x > corners[0].x && corners[1].y > corners[0].y;
+  if (upright && !clips.IsEmpty()) {
+    const float outputHeight = OutputSize().y;
+    const SDL_FRect destination{corners[0].x, outputHeight - corners[1].y, corners[3].x - corners[0].x,
+                                corners[1].y - corners[0].y};
+    if (texture == nullptr) {
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+      SDL_RenderFillRectF(renderer, &destination);
+      return;
+    }
+    const SDL_Rect source{static_cast<int>(std::lround(uv.x * static_cast<float>(texture->Width()))),
+                          static_cast<int>(std::lround(uv.y * static_cast<float>(texture->Height()))),
+                          static_cast<int>(std::lround(uv.width * static_cast<float>(texture->Width()))),
+                          static_cast<int>(std::lround(uv.height * static_cast<float>(texture->Height())))};
+    if (source.w > 0 && source.h > 0) {
+      SDL_SetTextureColorMod(texture->Native(), ToByte(color.r), ToByte(color.g), ToByte(color.b));
+      SDL_SetTextureAlphaMod(texture->Native(), ToByte(color.a));
+      SDL_RenderCopyF(renderer, texture->Native(), &source, &destination);
+      SDL_SetTextureColorMod(texture->Native(), 255, 255, 255);
+      SDL_SetTextureAlphaMod(texture->Native(), 255);
+    }
+    return;
+  }
   const float u0 = uv.x;
   const float v0 = uv.y;
   const float u1 = uv.x + uv.width;
