@@ -2,7 +2,9 @@
 # every .cpp below it, and tests/<folder> is one GoogleTest executable registered with CTest.
 
 function(tessary_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+  # -Wrestrict is off: g++ 12 reports false overlaps inside std::string at -O3.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers
+                                           -Wno-restrict)
   if(TESSARY_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
                                              -fno-omit-frame-pointer)

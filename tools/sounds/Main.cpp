@@ -1,0 +1,73 @@
+// tessary-sounds: writes the game's sound clips.
+//   tessary-sounds [OUTDIR]   writes every clip into OUTDIR (the source tree's assets/sounds by
+//                             default) and prints each clip's length, peak and RMS level.
+// The clips are synthesised, so changing a sound means changing tools/sounds/SoundSynth.cpp and
+// running this again; the WAV files are committed so the game needs no generator at run time.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/sounds/SoundSynth.h"
+
+#ifndef TESSARY_SOURCE_ASSETS
+#define TESSARY_SOURCE_ASSETS "assets"
+#endif
+
+using Tovrek::Tools::SoundSynth;
+
+namespace {
+
+constexpr int EffectRate = 44100;
+// The music is long and soft; half the rate keeps the file small and loses nothing a phone
+// speaker would play.
+constexpr int MusicRate = 22050;
+
+struct Clip {
+  const char* file;
+  int rate;
+  std::function<std::vector<float>(int)> make;
+};
+
+double Decibels(double level) { return level > 0 ? 20 * std::log10(level) : -200; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
+    std::cerr << "usage: tessary-sounds [OUTDIR]\n";
+    return argc == 2 ? 0 : 2;
+  }
+  const std::string folder = argc == 2 ? argv[1] : std::string(TESSARY_SOURCE_ASSETS) + "/sounds";
+  std::error_code made;
+  std::filesystem::create_directories(folder, made);
+  if (made) {
+    std::cerr << "tessary-sounds: cannot create " << folder << ": " << made.message() << "\n";
+    return 1;
+  }
+
+  const std::vector<Clip> clips = {
+      {"shape-selected.wav", EffectRate, SoundSynth::ShapeSelected},
+      {"shape-placed.wav", EffectRate, SoundSynth::ShapePlaced},
+      {"level-completed.wav", EffectRate, SoundSynth::LevelCompleted},
+      {"gift-awarded.wav", EffectRate, SoundSynth::GiftAwarded},
+      {"button-click.wav", EffectRate, SoundSynth::ButtonClick},
+      {"music.wav", MusicRate, SoundSynth::Music},
+  };
+  for (const Clip& clip : clips) {
+    const std::vector<float> samples = clip.make(clip.rate);
+    const std::string path = folder + "/" + clip.file;
+    std::string error;
+    if (!SoundSynth::WriteWav(path, samples, clip.rate, error)) {
+      std::cerr << "tessary-sounds: " << error << "\n";
+      return 1;
+    }
+    std::printf("%-22s %6.3f s  peak %6.1f dBFS  rms %6.1f dBFS\n", clip.file,
+                static_cast<double>(samples.size()) / clip.rate, Decibels(SoundSynth::Peak(samples)),
+                Decibels(SoundSynth::Rms(samples)));
+  }
+  return 0;
+}
