@@ -9,6 +9,7 @@
 
 #include "app/Script.h"
 #include "app/ScriptDriver.h"
+#include "app/ServiceSeams.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -116,6 +117,7 @@ int GameRuntime::Run(const SceneBuilder& buildScene) {
     return 2;
   }
 
+  ServiceSeams::Install();
   Time::Reset();
   Device::ResetQuit();
   EventSystem::Reset();
@@ -172,6 +174,7 @@ int GameRuntime::Run(const SceneBuilder& buildScene) {
     // Leaving the scope is the quit path: every component hears OnDestroy (the save is written).
     scene.Shutdown();
   }
+  ServiceSeams::Uninstall();
   return exitCode;
 }
 

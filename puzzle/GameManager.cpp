@@ -1,0 +1,519 @@
+#include "puzzle/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/io/FileStorage.h"
+#include "services/CurrencyManager.h"
+#include "services/GameEventManager.h"
+#include "services/SaveManager.h"
+#include "services/SoundManager.h"
+#include "services/Utilities.h"
+#include "ui/IMobileAdsManager.h"
+#include "ui/PopupManager.h"
+#include "ui/ScreenManager.h"
+
+namespace Tovrek::Tessary {
+
+namespace {
+
+// Marks come from the save file, which may hold anything; counting must not overflow on them.
+int ClampToInt(std::int64_t value) {
+  if (value > std::numeric_limits<int>::max()) {
+    return std::numeric_limits<int>::max();
+  }
+  if (value < std::numeric_limits<int>::min()) {
+    return std::numeric_limits<int>::min();
+  }
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+// ---- Start-up
+
+void GameManager::Awake() {
+  SingletonComponent<GameManager>::Awake();
+  SaveManager* saveManager = SaveManager::Instance();
+  if (saveManager != nullptr) {
+    saveManager->Register(*this);
+  }
+  unlockedPacks.clear();
+  packLastCompletedLevel.clear();
+  levelSaveDatas.clear();
+  if (!LoadSave()) {
+    numLevelsTillAd = numLevelsBetweenAds;
+    lastAdTimestamp = Now();
+  }
+}
+
+void GameManager::Update() {
+  // A developer aid: S saves the whole screen next to the save file.
+  if (Engine::Device::KeyWentDown("s")) {
+    const auto milliseconds = static_cast<long long>(std::trunc(Utilities::SystemTimeInMilliseconds()));
+    Engine::Device::RequestScreenshot(Engine::FileStorage::DataFolder() + "/" + std::to_string(milliseconds) + ".png");
+  }
+}
+
+// ---- Progress, locks and unlocks
+
+int GameManager::LastCompletedLevel(const std::string& packId) const {
+  const auto entry = packLastCompletedLevel.find(packId);
+  return entry == packLastCompletedLevel.end() ? -1 : entry->second;
+}
+
+bool GameManager::IsLevelCompleted(const LevelData& level) const {
+  const auto entry = packLastCompletedLevel.find(level.PackId());
+  return entry != packLastCompletedLevel.end() && level.LevelIndex() <= entry->second;
+}
+
+bool GameManager::IsLevelLocked(const LevelData& level) const {
+  if (unlockAllLevels) {
+    return false;
+  }
+  if (level.LevelIndex() < 1) {
+    return false;  // the first level of every pack is always open
+  }
+  const auto entry = packLastCompletedLevel.find(level.PackId());
+  if (entry == packLastCompletedLevel.end()) {
+    return true;
+  }
+  return static_cast<std::int64_t>(level.LevelIndex()) > static_cast<std::int64_t>(entry->second) + 1;
+}
+
+bool GameManager::IsPackLocked(const PackInfo& pack) const {
+  if (unlockAllPacks) {
+    return false;
+  }
+  if (pack.unlockType == PackUnlockType::Coins) {
+    return unlockedPacks.count(pack.packId) == 0;
+  }
+  return false;
+}
+
+bool GameManager::TryUnlockPackWithCoins(const PackInfo& pack) {
+  if (!TrySpend(CoinsCurrencyId, pack.unlockCoinsAmount)) {
+    return false;
+  }
+  unlockedPacks.insert(pack.packId);
+  return true;
+}
+
+int GameManager::GetNumCompletedLevels(const PackInfo& pack) const {
+  const auto entry = packLastCompletedLevel.find(pack.packId);
+  if (entry == packLastCompletedLevel.end()) {
+    return 0;
+  }
+  // A mark from an older build may point past the end of a pack that has since shrunk, or below
+  // -1 in a damaged file; the count shown to the player stays within the pack either way.
+  const std::int64_t count = static_cast<std::int64_t>(entry->second) + 1;
+  const auto levels = static_cast<std::int64_t>(pack.levelFiles.size());
+  return ClampToInt(count < 0 ? 0 : (count > levels ? levels : count));
+}
+
+float GameManager::GetPackProgress(const PackInfo& pack) const {
+  if (pack.levelFiles.empty()) {
+    return 0.0f;
+  }
+  return static_cast<float>(GetNumCompletedLevels(pack)) / static_cast<float>(pack.levelFiles.size());
+}
+
+void GameManager::SetLevelComplete(const LevelData& level) {
+  const int last = LastCompletedLevel(level.PackId());
+  if (level.LevelIndex() <= last) {
+    return;
+  }
+  packLastCompletedLevel[level.PackId()] = level.LevelIndex();
+}
+
+// ---- Level play
+
+std::shared_ptr<LevelSaveData> GameManager::GetLevelSaveData(LevelData& level) {
+  const auto entry = levelSaveDatas.find(level.Id());
+  if (entry != levelSaveDatas.end()) {
+    if (entry->second->timestamp == level.Timestamp()) {
+      std::shared_ptr<LevelSaveData> state = entry->second;
+      MendLevelSaveData(*state, level);
+      return state;
+    }
+    // The level file changed since the state was made: its placements mean nothing any more.
+    levelSaveDatas.erase(entry);
+  }
+  return CreateLevelSaveData(level);
+}
+
+std::shared_ptr<LevelSaveData> GameManager::CreateLevelSaveData(LevelData& level) {
+  auto state = std::make_shared<LevelSaveData>(level);
+  levelSaveDatas[level.Id()] = state;
+  return state;
+}
+
+// A state that matches its level's timestamp was written by the game for that level, so in a
+// healthy file this changes nothing. A damaged file can still hold too few or too many positions,
+// cells outside the grid or hints for pieces that do not exist; the board and the level flow index
+// by piece and by cell, so every such entry is put right here, once, before anything reads it.
+void GameManager::MendLevelSaveData(LevelSaveData& state, LevelData& level) const {
+  const std::string tag = "[GameManager] StartLevel | Level " + level.Id() + ": ";
+  const std::vector<LevelData::Shape>& shapes = level.Shapes();
+  if (state.placedCellPositions.size() != shapes.size()) {
+    Engine::Log::Warning(tag + "the saved state has " + std::to_string(state.placedCellPositions.size()) +
+                         " positions for " + std::to_string(shapes.size()) +
+                         " pieces; missing pieces start in the tray, extra positions are dropped");
+    state.placedCellPositions.resize(shapes.size());
+  }
+  const auto& grid = level.GridCellTypes();
+  for (std::size_t i = 0; i < state.placedCellPositions.size(); ++i) {
+    std::optional<CellPos>& cell = state.placedCellPositions[i];
+    if (!cell) {
+      continue;
+    }
+    const bool onGrid =
+        cell->y >= 0 && cell->x >= 0 && static_cast<std::size_t>(cell->y) < grid.size() &&
+        static_cast<std::size_t>(cell->x) < grid[static_cast<std::size_t>(cell->y)].size() &&
+        grid[static_cast<std::size_t>(cell->y)][static_cast<std::size_t>(cell->x)] == LevelData::CellType::Normal;
+    if (!onGrid) {
+      Engine::Log::Warning(tag + "piece " + std::to_string(i) + " was saved on " + cell->ToString() +
+                           ", which is not an open cell of the grid; it goes back to the tray");
+      cell.reset();
+    }
+  }
+  std::vector<int> hints;
+  for (const int index : state.hintsPlaced) {
+    if (index < 0 || static_cast<std::size_t>(index) >= shapes.size()) {
+      Engine::Log::Warning(tag + "a hint for piece " + std::to_string(index) + " is skipped, the level has " +
+                           std::to_string(shapes.size()) + " pieces");
+    } else if (std::find(hints.begin(), hints.end(), index) != hints.end()) {
+      Engine::Log::Warning(tag + "the hint for piece " + std::to_string(index) + " is saved twice, once is kept");
+    } else {
+      hints.push_back(index);
+    }
+  }
+  state.hintsPlaced = std::move(hints);
+  state.TakeIntoPlay();
+}
+
+void GameManager::StartLevel(PackInfo& pack, LevelData& level) {
+  activePackInfo = &pack;
+  activeLevelData = &level;
+  activeLevelSaveData = GetLevelSaveData(level);
+  SendEvent(GameEventManager::LevelStartedEventId);
+  ShowScreen(GameScreenId);
+  PaceInterstitialAd();
+}
+
+void GameManager::PaceInterstitialAd() {
+  if (numLevelsTillAd > std::numeric_limits<int>::min()) {
+    --numLevelsTillAd;
+  }
+  if (numLevelsTillAd > 0) {
+    return;
+  }
+  const double minMilliseconds = static_cast<double>(static_cast<std::int64_t>(minTimeBetweenAds) * 1000);
+  if (Now() - lastAdTimestamp < minMilliseconds) {
+    return;
+  }
+  if (ShowInterstitialAd()) {
+    numLevelsTillAd = numLevelsBetweenAds;
+    lastAdTimestamp = Now();
+  }
+}
+
+void GameManager::NextLevel() {
+  if (activeLevelData == nullptr || activePackInfo == nullptr) {
+    return;
+  }
+  const std::int64_t next = static_cast<std::int64_t>(activeLevelData->LevelIndex()) + 1;
+  const auto& levels = activePackInfo->LevelDatas();
+  if (next < 0 || next >= static_cast<std::int64_t>(levels.size())) {
+    return;
+  }
+  // Keep the list alive through StartLevel: the pack owns it for the run, but the reference must
+  // not depend on that.
+  std::shared_ptr<LevelData> level = levels[static_cast<std::size_t>(next)];
+  StartLevel(*activePackInfo, *level);
+}
+
+void GameManager::SetShapePlaced(const LevelData::Shape& shape, std::optional<CellPos> cell) {
+  if (activeLevelData == nullptr || activeLevelSaveData == nullptr) {
+    Engine::Log::Error("[GameManager] SetShapePlaced | Level data is null");
+    return;
+  }
+  auto& positions = activeLevelSaveData->placedCellPositions;
+  if (shape.index < 0 || static_cast<std::size_t>(shape.index) >= positions.size()) {
+    Engine::Log::Warning("[GameManager] SetShapePlaced | Piece " + std::to_string(shape.index) +
+                         " is not a piece of level " + activeLevelData->Id() + ", the drop is ignored");
+    return;
+  }
+  if (cell) {
+    positions[static_cast<std::size_t>(shape.index)] = cell->Copy();
+    if (CheckActiveLevelCompleted()) {
+      ActiveLevelComplete();
+    }
+  } else {
+    positions[static_cast<std::size_t>(shape.index)].reset();
+  }
+}
+
+bool GameManager::CheckActiveLevelCompleted() const {
+  for (const auto& cell : activeLevelSaveData->placedCellPositions) {
+    if (!cell) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void GameManager::ActiveLevelComplete() {
+  LevelData& level = *activeLevelData;
+  const int last = LastCompletedLevel(level.PackId());
+  const int index = level.LevelIndex();
+  const int number = ClampToInt(static_cast<std::int64_t>(index) + 1);
+  const bool isFirstCompletion = last < index;
+  const bool giftAwarded = isFirstCompletion && numLevelsForGift != 0 && number % numLevelsForGift == 0;
+  if (giftAwarded) {
+    Give(CoinsCurrencyId, numCoinsPerGift);
+  }
+  SetLevelComplete(level);
+  levelSaveDatas.erase(level.Id());
+
+  const bool isLastLevel =
+      activePackInfo != nullptr &&
+      static_cast<std::int64_t>(index) == static_cast<std::int64_t>(activePackInfo->LevelDatas().size()) - 1;
+  const std::vector<std::any> data{
+      isLastLevel, isFirstCompletion, giftAwarded,     ClampToInt(static_cast<std::int64_t>(last) + 1),
+      number,      numLevelsForGift,  numCoinsPerGift,
+  };
+  PlaySound(LevelCompletedSoundId);
+  ShowPopup(LevelCompletePopupId, data, [this](bool cancelled, const std::vector<std::any>& outData) {
+    OnLevelCompletePopupClosed(cancelled, outData);
+  });
+  SendEvent(GameEventManager::ActiveLevelCompletedEventId);
+}
+
+void GameManager::OnLevelCompletePopupClosed(bool /*cancelled*/, const std::vector<std::any>& data) {
+  const std::string* action = data.empty() ? nullptr : std::any_cast<std::string>(&data[0]);
+  if (action == nullptr) {
+    return;
+  }
+  if (*action == "next_level") {
+    NextLevel();
+  } else if (*action == "back_to_level_list") {
+    BackScreen();
+  } else if (*action == "back_to_bundle_list") {
+    BackToScreen(BundlesScreenId);
+  }
+}
+
+void GameManager::ResetActiveLevel() {
+  if (activeLevelData == nullptr || activeLevelSaveData == nullptr) {
+    Engine::Log::Error("[GameManager] ResetActiveLevel | Level data is null");
+    return;
+  }
+  for (auto& cell : activeLevelSaveData->placedCellPositions) {
+    cell.reset();
+  }
+}
+
+bool GameManager::TryUseHint(int& shapeIndex) {
+  shapeIndex = -1;
+  if (activeLevelData == nullptr || activeLevelSaveData == nullptr) {
+    Engine::Log::Error("[GameManager] TryUseHint | Level data is null");
+    return false;
+  }
+  const auto& positions = activeLevelSaveData->placedCellPositions;
+  const auto& hinted = activeLevelSaveData->hintsPlaced;
+  std::vector<int> candidates;
+  for (const LevelData::Shape& shape : activeLevelData->Shapes()) {
+    if (shape.index < 0 || static_cast<std::size_t>(shape.index) >= positions.size()) {
+      continue;  // cannot happen for a state made or mended for this level
+    }
+    const std::optional<CellPos>& cell = positions[static_cast<std::size_t>(shape.index)];
+    const bool atSolution = cell && cell->Equals(shape.Anchor());
+    const bool alreadyHinted = std::find(hinted.begin(), hinted.end(), shape.index) != hinted.end();
+    if (!atSolution && !alreadyHinted) {
+      candidates.push_back(shape.index);
+    }
+  }
+  if (candidates.empty()) {
+    return false;
+  }
+  if (!freeHints && !TrySpend(CoinsCurrencyId, hintCoinCost)) {
+    return false;
+  }
+  const int chosen =
+      candidates[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(candidates.size())))];
+  activeLevelSaveData->hintsPlaced.push_back(chosen);
+  shapeIndex = chosen;
+  return true;
+}
+
+// ---- The "game" save section
+
+SaveMap GameManager::Save() {
+  SaveMap section;
+  SaveList packs;
+  for (const std::string& packId : unlockedPacks) {
+    packs.items.emplace_back(packId);
+  }
+  section.Add("unlocked_packs", std::move(packs));
+
+  SaveList lastCompleted;
+  for (const auto& [packId, index] : packLastCompletedLevel) {
+    SaveMap entry;
+    entry.Add("pack_id", packId);
+    entry.Add("last_completed_level", index);
+    lastCompleted.items.emplace_back(std::move(entry));
+  }
+  section.Add("last_completed", std::move(lastCompleted));
+
+  SaveList states;
+  for (const auto& [levelId, state] : levelSaveDatas) {
+    SaveMap entry;
+    entry.Add("id", levelId);
+    entry.Add("data", state->Save());
+    states.items.emplace_back(std::move(entry));
+  }
+  section.Add("level_save_datas", std::move(states));
+
+  section.Add("num_levels_till_ad", numLevelsTillAd);
+  section.Add("last_ad_timestamp", lastAdTimestamp);
+  return section;
+}
+
+bool GameManager::LoadSave() {
+  SaveManager* saveManager = SaveManager::Instance();
+  if (saveManager == nullptr) {
+    return false;
+  }
+  const std::optional<Engine::JsonNode> loaded = saveManager->LoadSave(*this);
+  if (!loaded) {
+    return false;
+  }
+  const Engine::JsonNode& section = *loaded;
+  if (!section.IsObject()) {
+    Engine::Log::Warning("[GameManager] LoadSave | The game section is not an object, the game starts afresh");
+    return false;
+  }
+
+  for (const Engine::JsonNode& element : section["unlocked_packs"].Elements()) {
+    unlockedPacks.insert(element.Text());
+  }
+  // Ids the catalogue no longer has are kept as they are: they cost nothing, are never matched and
+  // go back into the file, so an older or newer build finds its data intact.
+  for (const Engine::JsonNode& element : section["last_completed"].Elements()) {
+    const std::string packId = element["pack_id"].Text();
+    if (!packLastCompletedLevel.emplace(packId, element["last_completed_level"].AsInt()).second) {
+      Engine::Log::Warning("[GameManager] LoadSave | Pack " + packId + " has a second mark, the first one is kept");
+    }
+  }
+  for (const Engine::JsonNode& element : section["level_save_datas"].Elements()) {
+    const std::string levelId = element["id"].Text();
+    auto state = std::make_shared<LevelSaveData>(element["data"]);
+    if (!levelSaveDatas.emplace(levelId, std::move(state)).second) {
+      Engine::Log::Warning("[GameManager] LoadSave | Level " + levelId +
+                           " has a second saved state, the first one is kept");
+    }
+  }
+  numLevelsTillAd = section["num_levels_till_ad"].AsInt();
+  lastAdTimestamp = section["last_ad_timestamp"].AsDouble();
+  return true;
+}
+
+// ---- The rest of the game
+
+bool GameManager::TrySpend(const std::string& currencyId, int amount) {
+  if (services.trySpend) {
+    return services.trySpend(currencyId, amount);
+  }
+  if (CurrencyManager* currencies = CurrencyManager::Instance()) {
+    return currencies->TrySpend(currencyId, amount);
+  }
+  Engine::Log::Error("[GameManager] TrySpend | There is no currency manager, nothing can be bought");
+  return false;
+}
+
+void GameManager::Give(const std::string& currencyId, int amount) {
+  if (services.give) {
+    services.give(currencyId, amount);
+    return;
+  }
+  if (CurrencyManager* currencies = CurrencyManager::Instance()) {
+    currencies->Give(currencyId, amount);
+    return;
+  }
+  Engine::Log::Error("[GameManager] Give | There is no currency manager, " + std::to_string(amount) + " " + currencyId +
+                     " are lost");
+}
+
+void GameManager::PlaySound(const std::string& soundId) {
+  if (services.playSound) {
+    services.playSound(soundId);
+    return;
+  }
+  if (SoundManager* sounds = SoundManager::Instance()) {
+    sounds->Play(soundId);
+  }
+}
+
+void GameManager::ShowPopup(const std::string& popupId, const std::vector<std::any>& data,
+                            GameServices::PopupClosed closed) {
+  if (services.showPopup) {
+    services.showPopup(popupId, data, std::move(closed));
+    return;
+  }
+  if (PopupManager* popups = PopupManager::Instance()) {
+    popups->Show(popupId, data, std::move(closed));
+  }
+}
+
+void GameManager::ShowScreen(const std::string& screenId) {
+  if (services.showScreen) {
+    services.showScreen(screenId);
+    return;
+  }
+  if (ScreenManager* screens = ScreenManager::Instance()) {
+    screens->Show(screenId);
+  }
+}
+
+void GameManager::BackScreen() {
+  if (services.backScreen) {
+    services.backScreen();
+    return;
+  }
+  if (ScreenManager* screens = ScreenManager::Instance()) {
+    screens->Back();
+  }
+}
+
+void GameManager::BackToScreen(const std::string& screenId) {
+  if (services.backToScreen) {
+    services.backToScreen(screenId);
+    return;
+  }
+  if (ScreenManager* screens = ScreenManager::Instance()) {
+    screens->BackTo(screenId);
+  }
+}
+
+bool GameManager::ShowInterstitialAd() {
+  if (services.showInterstitialAd) {
+    return services.showInterstitialAd();
+  }
+  return IMobileAdsManager::Current().ShowInterstitialAd();
+}
+
+void GameManager::SendEvent(const std::string& eventId) {
+  if (GameEventManager* events = GameEventManager::Instance()) {
+    events->SendEvent(eventId, {});
+  }
+}
+
+double GameManager::Now() const { return services.now ? services.now() : Utilities::SystemTimeInMilliseconds(); }
+
+}  // namespace Tovrek::Tessary

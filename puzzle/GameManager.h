@@ -1,0 +1,136 @@
+#pragma once
+
+#include <any>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "puzzle/BundleInfo.h"
+#include "puzzle/CellPos.h"
+#include "puzzle/GameServices.h"
+#include "puzzle/GameSettings.h"
+#include "puzzle/LevelData.h"
+#include "puzzle/LevelSaveData.h"
+#include "puzzle/PackInfo.h"
+#include "services/ISaveable.h"
+#include "services/SingletonComponent.h"
+
+namespace Tovrek::Tessary {
+
+// Keeps the player's progress through the catalogue and runs the level being played.
+//
+// Progress is one number per pack, the highest level index ever completed (a high-water mark):
+// every level up to the mark and the one after it are open. Packs sold for coins stay open once
+// bought. The active level's unfinished state lives in levelSaveDatas until it is completed, so
+// an unfinished level comes back exactly as it was left, also after a restart. Everything the
+// manager keeps is the "game" section of the save file.
+class GameManager : public Engine::ComponentOf<GameManager, SingletonComponent<GameManager>>, public ISaveable {
+public:
+  static constexpr const char* CoinsCurrencyId = "coins";
+  static constexpr const char* LevelCompletePopupId = "level_complete";
+  static constexpr const char* GameScreenId = "game";
+  static constexpr const char* BundlesScreenId = "bundles";
+  static constexpr const char* LevelCompletedSoundId = "level-completed";
+
+  // The catalogue, authored; it lives as long as the game manager and is never resized, because
+  // events and screens hold pointers to its packs.
+  std::vector<BundleInfo> bundleInfos;
+
+  // Authored tuning; see GameSettings.
+  int numLevelsForGift = GameSettings::Instance().numLevelsForGift;
+  int numCoinsPerGift = GameSettings::Instance().numCoinsPerGift;
+  int hintCoinCost = GameSettings::Instance().hintCoinCost;
+  int numLevelsBetweenAds = GameSettings::Instance().numLevelsBetweenAds;
+  int minTimeBetweenAds = GameSettings::Instance().minTimeBetweenAds;
+  bool freeHints = GameSettings::Instance().freeHints;
+  bool unlockAllPacks = GameSettings::Instance().unlockAllPacks;
+  bool unlockAllLevels = GameSettings::Instance().unlockAllLevels;
+
+  // How the level flow reaches coins, sound, popups, screens, ads and the clock.
+  GameServices services;
+
+  const std::vector<BundleInfo>& BundleInfos() const { return bundleInfos; }
+
+  // ---- Progress, locks and unlocks
+  bool IsLevelCompleted(const LevelData& level) const;
+  bool IsLevelLocked(const LevelData& level) const;
+  bool IsPackLocked(const PackInfo& pack) const;
+  // Spends the pack's price; the pack stays open for good once bought. Checks neither the unlock
+  // type nor whether the pack is already open: the bundle screen asks only for locked coin packs.
+  bool TryUnlockPackWithCoins(const PackInfo& pack);
+  int GetNumCompletedLevels(const PackInfo& pack) const;
+  float GetPackProgress(const PackInfo& pack) const;
+
+  // ---- Level play
+  PackInfo* ActivePackInfo() const { return activePackInfo; }
+  LevelData* ActiveLevelData() const { return activeLevelData; }
+  LevelSaveData* ActiveLevelSaveData() const { return activeLevelSaveData.get(); }
+  bool IsLevelDataAvailable() const { return activeLevelData != nullptr && activeLevelSaveData != nullptr; }
+  int NumLevelsTillAd() const { return numLevelsTillAd; }
+  double LastAdTimestamp() const { return lastAdTimestamp; }
+
+  // Makes the level active with its unfinished state and shows the game screen. Checks no locks:
+  // the level list refuses locked levels before it gets here.
+  void StartLevel(PackInfo& pack, LevelData& level);
+  // The level after the active one in the active pack, if there is one.
+  void NextLevel();
+  // The board reports every drop: the cell under the piece's anchor, or none for the tray. The
+  // drop of the last piece completes the level before this returns.
+  void SetShapePlaced(const LevelData::Shape& shape, std::optional<CellPos> cell);
+  // Every piece back to the tray; the hints already bought stay.
+  void ResetActiveLevel();
+  // Sells a hint for a piece that is not at its solution cell and was not hinted yet. On true,
+  // shapeIndex names the piece to show; on false it is -1 and no coins were spent.
+  bool TryUseHint(int& shapeIndex);
+
+  // ---- The "game" save section
+  std::string SaveId() const override { return "game"; }
+  SaveMap Save() override;
+
+  // Read-only views for the screens' diagnostics and for tests.
+  const std::set<std::string>& UnlockedPacks() const { return unlockedPacks; }
+  const std::map<std::string, int>& PackLastCompletedLevel() const { return packLastCompletedLevel; }
+  const std::map<std::string, std::shared_ptr<LevelSaveData>>& LevelSaveDatas() const { return levelSaveDatas; }
+
+  void Awake() override;
+  void Update() override;
+
+private:
+  bool LoadSave();
+  std::shared_ptr<LevelSaveData> GetLevelSaveData(LevelData& level);
+  std::shared_ptr<LevelSaveData> CreateLevelSaveData(LevelData& level);
+  void MendLevelSaveData(LevelSaveData& state, LevelData& level) const;
+  bool CheckActiveLevelCompleted() const;
+  void ActiveLevelComplete();
+  void SetLevelComplete(const LevelData& level);
+  void OnLevelCompletePopupClosed(bool cancelled, const std::vector<std::any>& data);
+  void PaceInterstitialAd();
+  // The mark of a pack, or -1 when nothing of it was completed.
+  int LastCompletedLevel(const std::string& packId) const;
+
+  bool TrySpend(const std::string& currencyId, int amount);
+  void Give(const std::string& currencyId, int amount);
+  void PlaySound(const std::string& soundId);
+  void ShowPopup(const std::string& popupId, const std::vector<std::any>& data, GameServices::PopupClosed closed);
+  void ShowScreen(const std::string& screenId);
+  void BackScreen();
+  void BackToScreen(const std::string& screenId);
+  bool ShowInterstitialAd();
+  void SendEvent(const std::string& eventId);
+  double Now() const;
+
+  std::set<std::string> unlockedPacks;
+  std::map<std::string, int> packLastCompletedLevel;
+  std::map<std::string, std::shared_ptr<LevelSaveData>> levelSaveDatas;
+  PackInfo* activePackInfo = nullptr;
+  LevelData* activeLevelData = nullptr;
+  std::shared_ptr<LevelSaveData> activeLevelSaveData;
+  int numLevelsTillAd = 0;
+  double lastAdTimestamp = 0;
+};
+
+}  // namespace Tovrek::Tessary

@@ -1,0 +1,124 @@
+#include "puzzle/LevelSaveData.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "engine/Log.h"
+
+namespace Tovrek::Tessary {
+
+namespace {
+
+std::vector<std::string_view> SplitAtCommas(std::string_view text) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    if (comma == std::string_view::npos) {
+      parts.push_back(text.substr(start));
+      return parts;
+    }
+    parts.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+}
+
+// A decimal 32-bit integer, white space around it and a leading sign allowed.
+std::optional<int> ParseInt(std::string_view part) {
+  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!part.empty() && isSpace(part.front())) {
+    part.remove_prefix(1);
+  }
+  while (!part.empty() && isSpace(part.back())) {
+    part.remove_suffix(1);
+  }
+  if (!part.empty() && part.front() == '+') {
+    part.remove_prefix(1);
+  }
+  int value = 0;
+  const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+  if (part.empty() || error != std::errc() || end != part.data() + part.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+LevelSaveData::LevelSaveData(LevelData& level)
+    : timestamp(level.Timestamp()), placedCellPositions(level.Shapes().size()) {}
+
+LevelSaveData::LevelSaveData(const Engine::JsonNode& node) { LoadSave(node); }
+
+std::string LevelSaveData::PositionsText(const std::vector<std::optional<CellPos>>& positions) {
+  std::string text;
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    if (i > 0) {
+      text += ',';
+    }
+    if (positions[i]) {
+      text += std::to_string(positions[i]->x) + "," + std::to_string(positions[i]->y);
+    } else {
+      text += "-1,-1";
+    }
+  }
+  return text;
+}
+
+SaveMap LevelSaveData::Save() const {
+  SaveMap map;
+  map.Add("timestamp", timestamp);
+  map.Add("placed_cell_positions", loadedPositionsText ? *loadedPositionsText : PositionsText(placedCellPositions));
+  SaveList hints;
+  for (const int index : hintsPlaced) {
+    hints.items.emplace_back(index);
+  }
+  map.Add("hints_placed", std::move(hints));
+  return map;
+}
+
+void LevelSaveData::LoadSave(const Engine::JsonNode& node) {
+  timestamp = node["timestamp"].Text();
+
+  const std::string text = node["placed_cell_positions"].Text();
+  // No text means no pieces: a level always has pieces, but an empty text must not read as one
+  // damaged part.
+  if (!text.empty()) {
+    const std::vector<std::string_view> parts = SplitAtCommas(text);
+    bool damaged = false;
+    if (parts.size() % 2 != 0) {
+      Engine::Log::Warning("[LevelSaveData] LoadSave | The position text \"" + text +
+                           "\" has an odd number of parts (" + std::to_string(parts.size()) +
+                           "), the last one is ignored");
+      damaged = true;
+    }
+    for (std::size_t k = 0; k + 1 < parts.size(); k += 2) {
+      const std::optional<int> x = ParseInt(parts[k]);
+      const std::optional<int> y = ParseInt(parts[k + 1]);
+      if (!x || !y) {
+        Engine::Log::Warning("[LevelSaveData] LoadSave | Position " + std::to_string(k / 2) + " of \"" + text +
+                             "\" is not a pair of numbers, the piece is put back in the tray");
+        damaged = true;
+        placedCellPositions.emplace_back();
+      } else if (*x == -1 || *y == -1) {
+        placedCellPositions.emplace_back();
+      } else {
+        placedCellPositions.emplace_back(CellPos(*x, *y));
+      }
+    }
+    if (damaged || PositionsText(placedCellPositions) != text) {
+      loadedPositionsText = text;
+    }
+  }
+
+  for (const Engine::JsonNode& element : node["hints_placed"].Elements()) {
+    if (const std::optional<int> index = element.Int()) {
+      hintsPlaced.push_back(*index);
+    } else {
+      Engine::Log::Warning("[LevelSaveData] LoadSave | A hinted piece \"" + element.Text() +
+                           "\" is not a piece index, it is ignored");
+    }
+  }
+}
+
+}  // namespace Tovrek::Tessary

@@ -1,0 +1,225 @@
+#include <climits>
+
+#include "GameManagerFixture.h"
+
+using namespace GameTest;
+using Positions = std::vector<std::optional<CellPos>>;
+
+namespace {
+
+Engine::JsonNode ParseObject(const std::string& json) {
+  Engine::JsonParseResult parsed = Engine::JsonNode::Parse(json);
+  EXPECT_TRUE(parsed.ok) << json;
+  return parsed.root;
+}
+
+std::string SaveText(const LevelSaveData& state) { return Utilities::ConvertToJsonString(SaveValue(state.Save())); }
+
+TEST(LevelSaveData, PositionTextsReadInPairsAndDamageIsKeptAsItWasRead) {
+  const struct {
+    const char* text;
+    Positions positions;
+    int warnings;
+  } cases[] = {
+      {"2,0,-1,-1,0,1", {CellPos(2, 0), std::nullopt, CellPos(0, 1)}, 0},
+      {"-1,-1,-1,-1", {std::nullopt, std::nullopt}, 0},
+      {"0,0", {CellPos(0, 0)}, 0},
+      {"0,-1", {std::nullopt}, 0},  // either coordinate -1 means the tray
+      {"-5,3", {CellPos(-5, 3)}, 0},
+      {"", {}, 0},
+      {"1,2,3", {CellPos(1, 2)}, 1},
+      {" 3 , 4", {CellPos(3, 4)}, 0},
+      {"x,1,0,0", {std::nullopt, CellPos(0, 0)}, 1},
+      {"99999999999,1", {std::nullopt}, 1},
+      {",", {std::nullopt}, 1},
+  };
+  for (const auto& c : cases) {
+    LogRecorder log;
+    const std::string json =
+        std::string(R"({"timestamp":"ts","placed_cell_positions":")") + c.text + R"(","hints_placed":[2,0]})";
+    LevelSaveData state(ParseObject(json));
+    EXPECT_EQ(state.timestamp, "ts");
+    EXPECT_EQ(state.placedCellPositions, c.positions) << c.text;
+    EXPECT_EQ(state.hintsPlaced, (std::vector<int>{2, 0}));
+    EXPECT_EQ(static_cast<int>(log.warnings.size()), c.warnings) << c.text;
+    EXPECT_EQ(SaveText(state), json) << "loaded and saved unchanged";
+  }
+
+  LevelSaveData damaged(ParseObject(R"({"timestamp":"ts","placed_cell_positions":"1,2,3","hints_placed":[]})"));
+  damaged.TakeIntoPlay();
+  EXPECT_EQ(SaveText(damaged), R"({"timestamp":"ts","placed_cell_positions":"1,2","hints_placed":[]})")
+      << "once played, the fields are what is saved";
+}
+
+TEST(LevelSaveData, AFreshStateHasEveryPieceInTheTray) {
+  LevelData level(TextAsset::FromText("l.txt", ThreePieceLevel), "p", 0);
+  const LevelSaveData state(level);
+  EXPECT_EQ(state.timestamp, "t1");
+  EXPECT_EQ(state.placedCellPositions, Positions(3));
+  EXPECT_EQ(SaveText(state), R"({"timestamp":"t1","placed_cell_positions":"-1,-1,-1,-1,-1,-1","hints_placed":[]})");
+
+  LogRecorder log;
+  LevelSaveData hints(ParseObject(R"({"timestamp":"t","placed_cell_positions":"","hints_placed":["x",1.5,2]})"));
+  EXPECT_EQ(hints.hintsPlaced, std::vector<int>{2});
+  EXPECT_EQ(log.warnings.size(), 2u) << "what is not a piece index is left out";
+}
+
+class GameSave : public GameManagerTest {
+protected:
+  void SetUp() override {
+    GameManagerTest::SetUp();
+    BundleInfo bundle;
+    bundle.packInfos = {MakePack("p", 3), MakePack("paid", 2, PackUnlockType::Coins, 100), MakePack("q", 3)};
+    catalogue = {bundle};
+  }
+};
+
+TEST_F(GameSave, TheSectionSurvivesARestart) {
+  const auto configure = [](GameManager& game) {
+    game.numLevelsBetweenAds = 1;
+    game.minTimeBetweenAds = 3600;
+  };
+  StartRun(configure);
+  EXPECT_EQ(SectionText(), R"({"unlocked_packs":[],"last_completed":[],"level_save_datas":[],)"
+                           R"("num_levels_till_ad":1,"last_ad_timestamp":1700000000000.25})")
+      << "a first run: empty lists and fresh ad pacing";
+
+  coins = 100;
+  ASSERT_TRUE(manager->TryUnlockPackWithCoins(Pack(0, 1)));
+  PackInfo& pack = Pack();
+  Complete(pack, 0);
+  manager->StartLevel(pack, Level(pack, 2));
+  manager->StartLevel(pack, Level(pack, 1));
+  const auto& shapes = Level(pack, 1).Shapes();
+  manager->SetShapePlaced(shapes[0], CellPos(1, 0));
+  manager->SetShapePlaced(shapes[2], CellPos(0, 1));
+  manager->ActiveLevelSaveData()->hintsPlaced = {2, 0};
+  EXPECT_EQ(manager->NumLevelsTillAd(), -2);
+  EXPECT_EQ(SectionText(),
+            R"({"unlocked_packs":["paid"],"last_completed":[{"pack_id":"p","last_completed_level":0}],)"
+            R"("level_save_datas":[)"
+            R"({"id":"p_1","data":{"timestamp":"t1","placed_cell_positions":"1,0,-1,-1,0,1","hints_placed":[2,0]}},)"
+            R"({"id":"p_2","data":{"timestamp":"t1","placed_cell_positions":"-1,-1,-1,-1,-1,-1","hints_placed":[]}}],)"
+            R"("num_levels_till_ad":-2,"last_ad_timestamp":1700000000000.25})");
+  EndRun();
+  EXPECT_NE(DecodedSave().find(R"("game":{"unlocked_packs":["paid"])"), std::string::npos) << DecodedSave();
+
+  clock = 0;  // a restored run does not take the clock again
+  StartRun(configure);
+  EXPECT_EQ(manager->UnlockedPacks(), std::set<std::string>{"paid"});
+  EXPECT_FALSE(manager->IsPackLocked(Pack(0, 1)));
+  EXPECT_EQ(manager->PackLastCompletedLevel(), (std::map<std::string, int>{{"p", 0}}));
+  EXPECT_EQ(manager->NumLevelsTillAd(), -2);
+  EXPECT_EQ(manager->LastAdTimestamp(), 1700000000000.25);
+  manager->StartLevel(Pack(), Level(Pack(), 1));
+  EXPECT_EQ(manager->ActiveLevelSaveData()->placedCellPositions,
+            (Positions{CellPos(1, 0), std::nullopt, CellPos(0, 1)}));
+  EXPECT_EQ(manager->ActiveLevelSaveData()->hintsPlaced, (std::vector<int>{2, 0}));
+  EXPECT_EQ(log.warnings.size(), 0u);
+}
+
+TEST_F(GameSave, MissingValuesInAPresentSectionReadAsZero) {
+  WriteSaveJson(R"({"game":{"unlocked_packs":["paid"]}})");
+  StartRun([](GameManager& game) {
+    game.numLevelsBetweenAds = 3;
+    game.minTimeBetweenAds = 60;
+  });
+  EXPECT_EQ(manager->NumLevelsTillAd(), 0);
+  EXPECT_EQ(manager->LastAdTimestamp(), 0.0);
+  manager->StartLevel(Pack(), Level(Pack(), 0));
+  EXPECT_EQ(Count("interstitial"), 1) << "the time condition is met at once";
+  EXPECT_EQ(manager->NumLevelsTillAd(), 3);
+}
+
+TEST_F(GameSave, ASectionThatIsNotAnObjectStartsAfresh) {
+  WriteSaveJson(R"({"game":[1,2,3]})");
+  StartRun([](GameManager& game) { game.numLevelsBetweenAds = 4; });
+  EXPECT_EQ(manager->NumLevelsTillAd(), 4);
+  EXPECT_EQ(manager->LastAdTimestamp(), clock);
+}
+
+TEST_F(GameSave, ADamagedSectionIsMendedWhereItIsPlayedAndKeptWhereItIsNot) {
+  WriteSaveJson(
+      R"({"game":{"unlocked_packs":["gone_pack","paid"],)"
+      R"("last_completed":[{"pack_id":"gone_pack","last_completed_level":3},{"pack_id":"p","last_completed_level":0},)"
+      R"({"pack_id":"p","last_completed_level":2},{"pack_id":"q","last_completed_level":2147483647}],)"
+      R"("level_save_datas":[)"
+      R"({"id":"gone_7","data":{"timestamp":"x","placed_cell_positions":"1,2,3","hints_placed":[9]}},)"
+      R"({"id":"p_9","data":{"timestamp":"t1","placed_cell_positions":"0,0,1,0","hints_placed":[]}},)"
+      R"({"id":"p_1","data":{"timestamp":"t1","placed_cell_positions":"0,0,5,7,1,1","hints_placed":[1,7,-2,1]}},)"
+      R"({"id":"p_2","data":{"timestamp":"t1","placed_cell_positions":"0,0,1,0,0","hints_placed":[0]}},)"
+      R"({"id":"p_0","data":{"timestamp":"t1","placed_cell_positions":"0,0,a,b,-1,-1,0,1","hints_placed":[2]}},)"
+      R"({"id":"p_0","data":{"timestamp":"t1","placed_cell_positions":"","hints_placed":[]}}],)"
+      R"("num_levels_till_ad":-2147483648,"last_ad_timestamp":"junk"}})");
+  StartRun();
+  EXPECT_EQ(log.Warnings("[GameManager] LoadSave | Pack p has a second mark"), 1);
+  EXPECT_EQ(log.Warnings("[GameManager] LoadSave | Level p_0 has a second saved state"), 1);
+  EXPECT_EQ(log.Warnings("odd number of parts"), 2);
+  EXPECT_EQ(log.Warnings("is not a pair of numbers"), 1);
+
+  // Nothing played yet: what was read is what is written, damage included.
+  const std::string untouched =
+      R"({"unlocked_packs":["gone_pack","paid"],)"
+      R"("last_completed":[{"pack_id":"gone_pack","last_completed_level":3},{"pack_id":"p","last_completed_level":0},)"
+      R"({"pack_id":"q","last_completed_level":2147483647}],)"
+      R"("level_save_datas":[)"
+      R"({"id":"gone_7","data":{"timestamp":"x","placed_cell_positions":"1,2,3","hints_placed":[9]}},)"
+      R"({"id":"p_0","data":{"timestamp":"t1","placed_cell_positions":"0,0,a,b,-1,-1,0,1","hints_placed":[2]}},)"
+      R"({"id":"p_1","data":{"timestamp":"t1","placed_cell_positions":"0,0,5,7,1,1","hints_placed":[1,7,-2,1]}},)"
+      R"({"id":"p_2","data":{"timestamp":"t1","placed_cell_positions":"0,0,1,0,0","hints_placed":[0]}},)"
+      R"({"id":"p_9","data":{"timestamp":"t1","placed_cell_positions":"0,0,1,0","hints_placed":[]}}],)"
+      R"("num_levels_till_ad":-2147483648,"last_ad_timestamp":0})";
+  EXPECT_EQ(SectionText(), untouched);
+
+  // A mark far beyond the pack still counts within it, and nothing overflows.
+  EXPECT_EQ(manager->GetNumCompletedLevels(Pack(0, 2)), 3);
+  EXPECT_FALSE(manager->IsLevelLocked(Level(Pack(0, 2), 2)));
+  EXPECT_TRUE(manager->IsLevelCompleted(Level(Pack(0, 2), 2)));
+
+  PackInfo& pack = Pack();
+  log.warnings.clear();
+  adAvailable = false;
+  manager->StartLevel(pack, Level(pack, 1));
+  EXPECT_EQ(manager->NumLevelsTillAd(), INT_MIN) << "the count does not wrap around";
+  EXPECT_EQ(manager->ActiveLevelSaveData()->placedCellPositions, (Positions{CellPos(0, 0), std::nullopt, std::nullopt}))
+      << "(5,7) is off the grid and (1,1) is a block";
+  EXPECT_EQ(manager->ActiveLevelSaveData()->hintsPlaced, std::vector<int>{1});
+  EXPECT_EQ(log.Warnings("which is not an open cell of the grid"), 2);
+  EXPECT_EQ(log.Warnings("a hint for piece 7 is skipped"), 1);
+  EXPECT_EQ(log.Warnings("a hint for piece -2 is skipped"), 1);
+  EXPECT_EQ(log.Warnings("the hint for piece 1 is saved twice"), 1);
+
+  manager->StartLevel(pack, Level(pack, 0));
+  EXPECT_EQ(manager->ActiveLevelSaveData()->placedCellPositions, (Positions{CellPos(0, 0), std::nullopt, std::nullopt}))
+      << "an extra position is dropped";
+  EXPECT_EQ(manager->ActiveLevelSaveData()->hintsPlaced, std::vector<int>{2});
+
+  manager->StartLevel(pack, Level(pack, 2));
+  EXPECT_EQ(manager->ActiveLevelSaveData()->placedCellPositions,
+            (Positions{CellPos(0, 0), CellPos(1, 0), std::nullopt}))
+      << "a missing position is a piece in the tray";
+  EXPECT_EQ(log.Warnings("the saved state has 2 positions for 3 pieces"), 1);
+  calls.clear();
+  manager->SetShapePlaced(Level(pack, 2).Shapes()[2], CellPos(0, 1));
+  EXPECT_EQ(Count("popup level_complete"), 1) << "the level completes with its last piece, not before";
+
+  EXPECT_EQ(
+      SectionText(),
+      R"({"unlocked_packs":["gone_pack","paid"],)"
+      R"("last_completed":[{"pack_id":"gone_pack","last_completed_level":3},{"pack_id":"p","last_completed_level":2},)"
+      R"({"pack_id":"q","last_completed_level":2147483647}],)"
+      R"("level_save_datas":[)"
+      R"({"id":"gone_7","data":{"timestamp":"x","placed_cell_positions":"1,2,3","hints_placed":[9]}},)"
+      R"({"id":"p_0","data":{"timestamp":"t1","placed_cell_positions":"0,0,-1,-1,-1,-1","hints_placed":[2]}},)"
+      R"({"id":"p_1","data":{"timestamp":"t1","placed_cell_positions":"0,0,-1,-1,-1,-1","hints_placed":[1]}},)"
+      R"({"id":"p_9","data":{"timestamp":"t1","placed_cell_positions":"0,0,1,0","hints_placed":[]}}],)"
+      R"("num_levels_till_ad":-2147483648,"last_ad_timestamp":0})");
+
+  // Completing past a huge mark keeps every popup value in range.
+  Complete(Pack(0, 2), 0);
+  EXPECT_EQ(std::any_cast<int>(popupData.at(3)), INT_MAX);
+  EXPECT_FALSE(std::any_cast<bool>(popupData.at(1)));
+  EXPECT_TRUE(log.errors.empty());
+}
+
+}  // namespace
