@@ -38,68 +38,10 @@ struct Bounds {
   Vec2 Centre() const { return {left + Width() / 2, top - Height() / 2}; }
 };
 
-std::shared_ptr<ObjectPool> MakePool(const Engine::Handle<SceneObject>& prefab, SceneObject* container) {
-  if (!prefab) {
-    return nullptr;
-  }
-  return std::make_shared<ObjectPool>(prefab.Get(), 1, container, ObjectPool::PoolBehaviour::FadeGroup);
-}
-
-void MakePools(GameArea::TilePrefabs& prefabs, SceneObject* container) {
-  prefabs.TilePool = MakePool(prefabs.tilePrefab, container);
-  prefabs.BorderGridTilePool = MakePool(prefabs.borderGridTilePrefab, container);
-  prefabs.BlockGridTilePool = MakePool(prefabs.blockGridTilePrefab, container);
-  prefabs.EmptyGridTilePool = MakePool(prefabs.emptyGridTilePrefab, container);
-}
-
 }  // namespace
 
 Vec2 GameArea::NaturalSize(const Engine::Handle<SceneObject>& prefab) {
   return prefab ? prefab->Node().Size() : Vec2{};
-}
-
-void GameArea::Initialize() {
-  poolContainer = ObjectPool::CreatePoolContainer(Owner(), "pool_container");
-  for (TilePrefabs* prefabs : {&squareTilePrefabs, &triangleTilePrefabs, &triangleFlippedTilePrefabs,
-                               &hexagonVerticalTilePrefabs, &hexagonHorizontalTilePrefabs}) {
-    MakePools(*prefabs, poolContainer.Get());
-  }
-  InitalizeGridContainers();
-}
-
-void GameArea::BuildLevel(std::shared_ptr<LevelData> level) {
-  activeLevelData = std::move(level);
-  if (!activeLevelData) {
-    return;
-  }
-  SizeAndPositionContainers();
-  CreateGrid(*activeLevelData);
-  SetupShapesContainer(static_cast<int>(activeLevelData->Shapes().size()));
-  CreateShapes(*activeLevelData);
-}
-
-void GameArea::ClearBoard() {
-  for (auto* list : {&shapeObjects, &hintShapeObjects}) {
-    for (const auto& shapeObject : *list) {
-      for (const auto& tile : shapeObject->tiles) {
-        if (tile) {
-          ObjectPool::ReturnObjectToPool(tile->Owner());
-        }
-      }
-      SceneObject::Destroy(shapeObject->tileContainer.Get());
-      SceneObject::Destroy(shapeObject->shapeContainerMarker.Get());
-    }
-    list->clear();
-  }
-  for (const auto& row : gridTiles) {
-    for (const auto& gridTile : row) {
-      if (gridTile) {
-        ObjectPool::ReturnObjectToPool(gridTile->tile.Get());
-        ObjectPool::ReturnObjectToPool(gridTile->tileBorder.Get());
-      }
-    }
-  }
-  gridTiles.clear();
 }
 
 // ---- Layout and grid ----

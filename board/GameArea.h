@@ -1,7 +1,10 @@
 #pragma once
 
+#include <any>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "board/ObjectPool.h"
@@ -12,7 +15,9 @@
 #include "engine/Math.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/GridLayout.h"
+#include "engine/ui/PointerHandlers.h"
 #include "puzzle/LevelData.h"
+#include "puzzle/LevelSaveData.h"
 
 namespace Tovrek::Tessary {
 
@@ -22,7 +27,13 @@ namespace Tovrek::Tessary {
 //
 // Positions of cells and tiles are in the grid container's local space (origin at its centre,
 // y upwards); rows grow downwards, so row y sits at a negative y.
-class GameArea : public Engine::ComponentOf<GameArea> {
+//
+// The player moves one piece at a time with one finger: the board takes the pointer events of
+// its whole rectangle (grid and tray) and follows only the pointer that went down first.
+class GameArea : public Engine::ComponentOf<GameArea>,
+                 public Engine::IPointerDownHandler,
+                 public Engine::IDragHandler,
+                 public Engine::IPointerUpHandler {
 public:
   // The templates of one geometry and the pools made from them.
   class TilePrefabs {
@@ -79,8 +90,16 @@ public:
   std::vector<Engine::Color> shapeColors;
   float hintMinAlpha = 0.5f;
   float hintMaxAlpha = 0.5f;
-  Engine::EasingCurve hintAnimCurve;
+  Engine::EasingCurve hintAnimCurve = Engine::EasingCurve::EaseInOut();
   float hintAnimDuration = 1;
+  // Seconds a released piece takes to glide from the finger into its cell or back into its slot,
+  // so that it never jumps; 0 snaps it there at once. Its cells are taken or freed at once.
+  float settleDuration = 0.12f;
+  // Where the board reports the player's moves: every release of a picked piece, with the cell
+  // under its anchor or none for the tray, and the sounds of picking and dropping. Unset, the
+  // reports go to the game's level play and sound manager; tools and tests listen here instead.
+  std::function<void(const LevelData::Shape&, std::optional<CellPos>)> shapePlacedListener;
+  std::function<void(const std::string&)> soundListener;
 
   // Made by the board.
   Engine::Handle<Engine::SceneObject> gridPlacedShapesContainer;
@@ -93,15 +112,41 @@ public:
   std::vector<std::shared_ptr<ShapeObject>> shapeObjects;
   std::vector<std::shared_ptr<ShapeObject>> hintShapeObjects;
   float shapeScale = 1;
+  bool isPointerActive = false;
+  int activePointerId = 0;
+  std::shared_ptr<ShapeObject> activeShapeObject;
+  std::shared_ptr<ShapeObject> activeShapeObjectPlacement;  // the preview of where it would land
 
   Engine::UINode& RectT() const { return Node(); }
 
-  // Makes the pools of every template set and the grid's layers; once, before the first level.
+  // Makes the pools of every template set and the grid's layers and starts listening for the
+  // level's completion; once, before the first level.
   void Initialize();
-  // Lays out the board and builds the level's grid and pieces (tray slots included).
-  void BuildLevel(std::shared_ptr<LevelData> level);
-  // Gives every tile back to its pool and removes the pieces, ready for the next level.
-  void ClearBoard();
+  // Shows the level in its saved state: `placedCellPositions` holds, by piece index, the cell
+  // under each piece's anchor (none for a piece in the tray); `hintsPlaced` the hinted pieces in
+  // the order they were granted. Saved values that do not fit this level are skipped.
+  void SetupLevel(std::shared_ptr<LevelData> level, const std::vector<std::optional<CellPos>>& placedCellPositions,
+                  const std::vector<int>& hintsPlaced);
+  // The same for the level play's active level, which the catalogue owns for the whole run.
+  void SetupLevel(LevelData& levelData, const LevelSaveData& levelSaveData);
+  // The level with every piece in the tray and no hints (the level tools' view).
+  void BuildLevel(std::shared_ptr<LevelData> level) { SetupLevel(std::move(level), {}, {}); }
+  // Shows a pulsing, see-through copy of the piece at its solution position.
+  void DisplayHint(int shapeIndex);
+  // Gives every tile back to its pool and removes the pieces and hints, ready for the next level.
+  void Clear();
+
+  void OnPointerDown(Engine::PointerEventData& eventData) override;
+  void OnDrag(Engine::PointerEventData& eventData) override;
+  void OnPointerUp(Engine::PointerEventData& eventData) override;
+  void OnActiveLevelCompleted(const std::string& eventId, const std::vector<std::any>& data);
+
+  // Pools.
+  void InitializeObjectPools();
+  void InitializeObjectPools(TilePrefabs& prefabs, Engine::SceneObject* container);
+  static std::shared_ptr<ObjectPool> CreateObjectPool(const Engine::Handle<Engine::SceneObject>& prefab,
+                                                      Engine::SceneObject* container);
+  static void ReturnAllTilesToPool(TilePrefabs& prefabs);
 
   // Layout and grid.
   void SizeAndPositionContainers();
@@ -137,7 +182,38 @@ public:
   void SetShapeTileColor(ShapeObject& shapeObject);
   void MoveToShapeMarker(ShapeObject& shapeObject);
 
+  // Dragging and placement.
+  bool TryStartDraggingShapeOnGrid(Engine::Vec2 screenPosition);
+  bool TryStartDraggingShapeInContainer(Engine::Vec2 screenPosition);
+  void SetShapeObjectAsActive(const std::shared_ptr<ShapeObject>& shapeObject, Engine::Vec2 screenPosition);
+  void UpdateActiveShapeObjectPosition(Engine::Vec2 screenPosition);
+  std::optional<CellPos> TryGetValidGridCellPos();
+  bool CanPlaceActiveShapeOnGridAt(CellPos gridCell);
+  // The grid cells under the piece when its cell `referenceCell` (in solution coordinates) lies
+  // on `gridCell`, in the order of the piece's cells; an entry is null on a Blank cell. None
+  // when any of them falls off the grid.
+  std::optional<std::vector<GridTile*>> GetShapeGridTiles(const ShapeObject& shapeObject, CellPos referenceCell,
+                                                          CellPos gridCell);
+  bool TryPlaceActiveShapeOnGrid(std::optional<CellPos>& gridCell);
+  void MoveShapeToGrid(ShapeObject& shapeObject, CellPos gridCell);
+  void ShapePlacedOnGrid(ShapeObject& shapeObject, CellPos gridCell);
+  bool RemoveShapeFromGrid(ShapeObject& shapeObject, const GridTile& grabbedTile);
+  // The cell at (x, y), or null for a Blank cell or a place outside the grid.
+  GridTile* GridTileAt(CellPos cell) const;
+
 private:
+  void ReportShapePlaced(const LevelData::Shape& shape, std::optional<CellPos> gridCell);
+  void PlaySound(const std::string& soundId);
+  void ReturnShapeTiles(ShapeObject& shapeObject);
+  // Starts the glide of a released piece from where it was on the screen (world position and
+  // scale) to where it now belongs.
+  void SettleShape(ShapeObject& shapeObject, Engine::Vec2 worldFrom, Engine::Vec2 scaleFrom);
+  void EnsurePointerTarget();
+
+  // The level the grid was built for. Unlike activeLevelData it stays after the level is
+  // finished, while the finished board is still on show.
+  std::shared_ptr<LevelData> gridLevelData;
+
   static Engine::Vec2 NaturalSize(const Engine::Handle<Engine::SceneObject>& prefab);
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,7 +150,7 @@ TEST_F(GameAreaTest, BlankCellsDoNotCountForTheCentringButBlocksDo) {
   area->CreateGrid(*Level(0, false, 3, 3, {0, 0, 0, 0, 2, 0, 0, 0, 0}));
   ExpectNear(Position(*area->gridTiles[1][1]), {0, 0}, "ring");
   EXPECT_EQ(area->gridTiles[0][0], nullptr);
-  area->ClearBoard();
+  area->Clear();
   // Leftmost column blank, a block on the right: centred on the two remaining columns.
   area->CreateGrid(*Level(0, false, 2, 3, {0, 2, 1, 0, 2, 2}));
   ExpectNear(Position(*area->gridTiles[0][1]), {-50, 50}, "left column gone");
@@ -192,7 +193,7 @@ TEST_F(GameAreaTest, NearestCellPrefersTheFirstVisitedOnATie) {
   // Orientation filter: exactly on (0,0), which is even, but only odd cells are wanted.
   EXPECT_EQ(area->GetClosestGridTile({-50, 50}, true, true)->cellPos, CellPos(1, 0));
   EXPECT_EQ(area->GetClosestGridTile({50, 50}, true, false)->cellPos, CellPos(0, 0));
-  area->ClearBoard();
+  area->Clear();
   EXPECT_EQ(area->GetClosestGridTile({0, 0}, false, false), nullptr);
 }
 
@@ -340,7 +341,7 @@ TEST_F(GameAreaTest, PiecesCycleThroughTheColours) {
 TEST_F(GameAreaTest, ClearingReturnsEveryTileForTheNextLevel) {
   area->BuildLevel(Full(0, false, 3, 3));
   const std::size_t madeBefore = area->squareTilePrefabs.EmptyGridTilePool->PoolObjects().size();
-  area->ClearBoard();
+  area->Clear();
   scene.FlushDestroyed();
   EXPECT_TRUE(area->gridTiles.empty());
   EXPECT_TRUE(area->shapeObjects.empty());
@@ -361,4 +362,26 @@ TEST(BoardTemplatesTest, PaletteHasTwelveDistinctColoursOfVaryingLightness) {
     const Color& next = colors[(i + 1) % colors.size()];
     EXPECT_GT(std::abs(luminance(colors[i]) - luminance(next)), 0.08f) << i;
   }
+}
+
+TEST_F(GameAreaTest, SwitchingGeometryGivesEveryTileOfTheOldLevelBack) {
+  area->BuildLevel(Full(2, false, 3, 3));
+  area->DisplayHint(0);
+  const GameArea::TilePrefabs& hexagons = area->hexagonVerticalTilePrefabs;
+  for (const ObjectPool* pool :
+       {hexagons.TilePool.get(), hexagons.EmptyGridTilePool.get(), hexagons.BorderGridTilePool.get()}) {
+    const auto objects = pool->PoolObjects();
+    EXPECT_TRUE(std::any_of(objects.begin(), objects.end(), [](const PoolObject* o) { return !o->isInPool; }));
+  }
+  area->BuildLevel(Full(0, false, 2, 2));
+  scene.FlushDestroyed();
+  for (const ObjectPool* pool : {hexagons.TilePool.get(), hexagons.EmptyGridTilePool.get(),
+                                 hexagons.BorderGridTilePool.get(), hexagons.BlockGridTilePool.get()}) {
+    for (const PoolObject* object : pool->PoolObjects()) {
+      EXPECT_TRUE(object->isInPool) << object->Owner()->Name();
+      EXPECT_EQ(object->Owner()->Parent(), area->poolContainer.Get()) << "none was left inside a destroyed piece";
+    }
+  }
+  EXPECT_TRUE(area->hintShapeObjects.empty());
+  EXPECT_EQ(area->gridTiles.size(), 2u);
 }

@@ -1,0 +1,93 @@
+// Board set-up timings: reading a large level file and building its grid and pieces, as the game
+// screen does at every level start and reset. Run a Release build:
+//   tessary_bench --benchmark_filter=Board
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "board/BoardTemplates.h"
+#include "board/GameArea.h"
+#include "engine/Canvas.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/ui/GridLayout.h"
+#include "puzzle/LevelData.h"
+#include "puzzle/TextAsset.h"
+
+namespace {
+
+using namespace Tovrek;
+using namespace Tovrek::Engine;
+using namespace Tovrek::Tessary;
+
+// A side × side level of the given type, cut into 2 × 2 pieces: side² / 4 pieces, every cell open.
+std::string LevelText(int type, int side) {
+  std::string text = "bench," + std::to_string(type) + ",false," + std::to_string(side) + "," + std::to_string(side);
+  text.reserve(text.size() + static_cast<std::size_t>(side * side) * 5);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      text += "," + std::to_string(10 + (y / 2) * ((side + 1) / 2) + x / 2);
+    }
+  }
+  return text;
+}
+
+std::shared_ptr<LevelData> ParsedLevel(const std::string& text) {
+  auto level = std::make_shared<LevelData>(TextAsset::FromText("bench", text), "bench", 0);
+  benchmark::DoNotOptimize(level->Shapes().size());  // parses the file
+  return level;
+}
+
+void BM_BoardParseLevel(benchmark::State& state) {
+  const std::string text = LevelText(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    auto level = ParsedLevel(text);
+    benchmark::DoNotOptimize(level.get());
+  }
+  state.counters["cells"] = static_cast<double>(state.range(1) * state.range(1));
+}
+BENCHMARK(BM_BoardParseLevel)
+    ->ArgNames({"type", "side"})
+    ->ArgsProduct({{0}, {16, 32, 64}})
+    ->Unit(benchmark::kMicrosecond);
+
+// Parse plus SetupLevel: layout, clearing the previous level, grid, tray and pieces. The pools
+// are warm after the first round, as they are from the second level of a session on.
+void BM_BoardSetupLevel(benchmark::State& state) {
+  Log::SetEcho(false);
+  Device::SetScreen({1080, 1920}, 160);
+  const std::string text = LevelText(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  {
+    Scene scene;
+    SceneObject* canvas = SceneObject::Create("canvas");
+    canvas->AddComponent<Canvas>();
+    SceneObject* board = SceneObject::Create("board", canvas);
+    board->Node().sizeDelta = {1000, 1760};
+    SceneObject* grid = SceneObject::Create("grid", board);
+    SceneObject* tray = SceneObject::Create("tray", board);
+    auto* layout = tray->AddComponent<GridLayout>();
+    SceneObject* templates = SceneObject::Create("templates");
+    templates->SetActive(false);
+    auto* area = board->AddComponent<GameArea>();
+    area->gridContainer = grid;
+    area->shapesContainer = layout;
+    area->maxCellSize = 220;
+    BoardTemplates::Build(*area, templates);
+    area->Initialize();
+    for (auto _ : state) {
+      area->SetupLevel(ParsedLevel(text), {}, {});
+      // The containers of the previous level's pieces go at the end of the frame.
+      scene.FlushDestroyed();
+    }
+    state.counters["pieces"] = static_cast<double>(area->shapeObjects.size());
+  }
+  Log::SetEcho(true);
+}
+BENCHMARK(BM_BoardSetupLevel)
+    ->ArgNames({"type", "side"})
+    ->ArgsProduct({{0, 1, 2}, {16, 32}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

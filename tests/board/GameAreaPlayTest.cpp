@@ -1,0 +1,641 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <any>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/BoardTemplates.h"
+#include "board/GameArea.h"
+#include "engine/Canvas.h"
+#include "engine/Device.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/LayoutPass.h"
+#include "puzzle/GameManager.h"
+#include "puzzle/PackInfo.h"
+#include "services/GameEventManager.h"
+
+using namespace Tovrek;
+using namespace Tovrek::Engine;
+using namespace Tovrek::Tessary;
+
+namespace {
+
+using Placed = std::vector<std::optional<CellPos>>;
+
+std::shared_ptr<LevelData> Level(int type, bool horizontal, int rows, int columns, const std::vector<int>& cells) {
+  std::string text = "t," + std::to_string(type) + "," + (horizontal ? "true" : "false") + "," + std::to_string(rows) +
+                     "," + std::to_string(columns);
+  for (int value : cells) {
+    text += "," + std::to_string(value);
+  }
+  return std::make_shared<LevelData>(TextAsset::FromText("test", text), "test", 0);
+}
+
+struct Report {
+  int index;
+  std::optional<CellPos> cell;
+  bool operator==(const Report&) const = default;
+};
+
+void PrintTo(const Report& report, std::ostream* out) {
+  *out << "piece " << report.index << " at " << (report.cell ? report.cell->ToString() : "tray");
+}
+
+// A board on a 1080 × 1920 screen, so screen pixels are reference units and a world position is
+// also the screen position to press at. The board is 1000 × 1700 in the middle of the canvas:
+// the grid region is 1000 × 1000 at its top, the tray 1000 × 670 at its bottom.
+class GameAreaPlayTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    logToken = Log::Subscribe([this](LogLevel level, const std::string& message, const std::string&) {
+      if (level == LogLevel::Warning) {
+        warnings.push_back(message);
+      }
+    });
+    Time::Reset();
+    Device::SetScreen({1080, 1920}, 160);
+    EventSystem::Reset();
+    scene.SetHooks({{}, [this] { LayoutPass::Run(scene); }, {}});
+    SceneObject* canvas = SceneObject::Create("canvas");
+    canvas->AddComponent<Canvas>();
+    events = SceneObject::Create("events")->AddComponent<GameEventManager>();
+    board = SceneObject::Create("board", canvas);
+    board->Node().sizeDelta = {1000, 1700};
+    grid = SceneObject::Create("grid", board);
+    tray = SceneObject::Create("tray", board);
+    layout = tray->AddComponent<GridLayout>();
+    area = board->AddComponent<GameArea>();
+    area->gridContainer = grid;
+    area->shapesContainer = layout;
+    area->maxCellSize = 200;
+    BoardTemplates::Build(*area, SceneObject::Create("templates"));
+    area->shapePlacedListener = [this](const LevelData::Shape& shape, std::optional<CellPos> cell) {
+      reports.push_back({shape.index, cell});
+      if (onReport) {
+        onReport();
+      }
+    };
+    area->soundListener = [this](const std::string& id) { sounds.push_back(id); };
+    area->Initialize();
+    Frame();  // the event bus delivers at once from its first frame on
+  }
+  void TearDown() override {
+    EventSystem::Reset();
+    Log::Unsubscribe(logToken);
+    Log::SetEcho(true);
+  }
+
+  void Frame(float seconds = 1.0f / 60) { scene.RunFrame(seconds); }
+  void Show(const std::shared_ptr<LevelData>& level, const Placed& placed = {}, const std::vector<int>& hints = {}) {
+    area->SetupLevel(level, placed, hints);
+    Frame();  // lays the tray's slots out
+  }
+
+  static void Send(InputEvent::Type type, int id, Vec2 position) {
+    EventSystem::Process(InputEvent{type, id, position, {}, {}, true});
+  }
+  static void Press(int id, Vec2 at) { Send(InputEvent::Type::PointerDown, id, at); }
+  static void Move(int id, Vec2 to) { Send(InputEvent::Type::PointerMove, id, to); }
+  static void Release(int id, Vec2 at) { Send(InputEvent::Type::PointerUp, id, at); }
+
+  GameArea::GridTile& Cell(int x, int y) const {
+    return *area->gridTiles.at(static_cast<std::size_t>(y)).at(static_cast<std::size_t>(x));
+  }
+  Vec2 CellCentre(int x, int y) const { return Cell(x, y).tile->Node().WorldPosition(); }
+  GameArea::ShapeObject& Piece(int index) const { return *area->shapeObjects.at(static_cast<std::size_t>(index)); }
+  Vec2 SlotCentre(int index) const { return Piece(index).shapeContainerMarker->Node().WorldPosition(); }
+  Vec2 TileCentre(int index, int tile) const {
+    return Piece(index).tiles.at(static_cast<std::size_t>(tile))->Node().WorldPosition();
+  }
+  bool IsInTray(int index) const {
+    const GameArea::ShapeObject& piece = Piece(index);
+    const UINode& node = piece.tileContainer->Node();
+    return !piece.isOnGrid && piece.tileContainer->Parent() == piece.shapeContainerMarker.Get() &&
+           node.localScale == (Vec2{area->shapeScale, area->shapeScale}) && node.anchoredPosition == (Vec2{0, 0});
+  }
+
+  // Presses at `from`, moves the finger so that the dragged piece's anchor tile lies on
+  // `anchorTarget` and lets go there. The piece hangs above the finger by a fixed amount while it
+  // is dragged, measured right after the press.
+  void DragAnchorTo(Vec2 from, Vec2 anchorTarget, int pointerId = 0) {
+    Press(pointerId, from);
+    ASSERT_TRUE(area->activeShapeObject) << "the press picked no piece";
+    const Vec2 hang = area->activeShapeObject->tiles[0]->Node().WorldPosition() - from;
+    const Vec2 finger = anchorTarget - hang;
+    Move(pointerId, (from + finger) * 0.5f);
+    Move(pointerId, finger);
+    Release(pointerId, finger);
+    Settle();
+  }
+  // Lets a released piece finish its glide into its cell or slot.
+  void Settle() { Frame(0.5f); }
+
+  Scene scene;
+  GameEventManager* events = nullptr;
+  SceneObject* board = nullptr;
+  SceneObject* grid = nullptr;
+  SceneObject* tray = nullptr;
+  GridLayout* layout = nullptr;
+  GameArea* area = nullptr;
+  std::vector<Report> reports;
+  std::vector<std::string> sounds;
+  std::vector<std::string> warnings;
+  std::function<void()> onReport;
+  int logToken = 0;
+};
+
+void ExpectNear(Vec2 actual, Vec2 expected, const std::string& what) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-2f) << what;
+  EXPECT_NEAR(actual.y, expected.y, 1e-2f) << what;
+}
+
+}  // namespace
+
+TEST_F(GameAreaPlayTest, DraggingFromTheTrayShowsThePreviewAndDropsOnItsCell) {
+  // Three single cells in one row.
+  Show(Level(0, false, 1, 3, {3, 4, 5}));
+  const Vec2 start = SlotCentre(1);
+  Press(0, start);
+  ASSERT_EQ(area->activeShapeObject.get(), &Piece(1));
+  EXPECT_EQ(sounds, (std::vector<std::string>{"shape-selected"}));
+  EXPECT_EQ(Piece(1).tileContainer->Parent(), board) << "dragged above grid and tray";
+  EXPECT_EQ(Piece(1).tileContainer->Node().localScale, Cell(0, 0).tile->Node().localScale) << "at grid size";
+  // The piece hangs above the finger: its bottom edge at the fingertip.
+  const float cell = 200;
+  ExpectNear(TileCentre(1, 0), start + Vec2{0, cell / 2}, "hangs above the finger");
+  ASSERT_TRUE(area->activeShapeObjectPlacement);
+  SceneObject* preview = area->activeShapeObjectPlacement->tileContainer.Get();
+  EXPECT_FALSE(preview->ActiveSelf()) << "no preview before the piece is over a cell";
+
+  // Over cell (2,0): the preview snaps there, half see-through, in the hints layer.
+  const Vec2 finger = CellCentre(2, 0) - Vec2{0, cell / 2} + Vec2{30, 20};
+  Move(0, finger);
+  ExpectNear(TileCentre(1, 0), finger + Vec2{0, cell / 2}, "follows the finger");
+  EXPECT_TRUE(preview->ActiveSelf());
+  EXPECT_EQ(preview->Parent(), area->gridPlacedHintsContainer.Get());
+  SceneObject* previewTile = area->activeShapeObjectPlacement->tiles[0]->Owner();
+  const Handle<PoolObject> previewTileInPool = previewTile->GetComponent<PoolObject>();
+  ExpectNear(previewTile->Node().WorldPosition(), CellCentre(2, 0), "preview on the cell");
+  EXPECT_FLOAT_EQ(FadeGroup::AlphaAt(*previewTile), 0.5f);
+  EXPECT_EQ(Cell(2, 0).placedShape, nullptr) << "the preview marks no cell";
+
+  // Over the gap between grid and tray: no cell, no preview.
+  Move(0, {540, 795 - cell / 2});
+  EXPECT_FALSE(preview->ActiveSelf());
+
+  Move(0, finger);
+  Release(0, finger);
+  Settle();
+  EXPECT_EQ(reports, (std::vector<Report>{{1, CellPos(2, 0)}}));
+  EXPECT_EQ(sounds, (std::vector<std::string>{"shape-selected", "shape-placed"}));
+  EXPECT_TRUE(Piece(1).isOnGrid);
+  EXPECT_EQ(Piece(1).tileContainer->Parent(), area->gridPlacedShapesContainer.Get());
+  ExpectNear(TileCentre(1, 0), CellCentre(2, 0), "settles exactly where the preview was");
+  EXPECT_EQ(Cell(2, 0).placedShape, &Piece(1));
+  EXPECT_EQ(Cell(2, 0).placedShapeTilePos, CellPos(1, 0));
+  EXPECT_FALSE(area->activeShapeObjectPlacement);
+  EXPECT_FALSE(area->isPointerActive);
+  ASSERT_TRUE(previewTileInPool);
+  EXPECT_TRUE(previewTileInPool->isInPool) << "the preview's tiles went back to the pool";
+  EXPECT_TRUE(previewTileInPool) << "and were not destroyed with the preview";
+}
+
+TEST_F(GameAreaPlayTest, ASecondFingerIsIgnoredWhileTheFirstDrags) {
+  Show(Level(0, false, 1, 3, {3, 4, 5}));
+  const Vec2 target = CellCentre(0, 0);
+  Press(0, SlotCentre(0));
+  const Vec2 hang = TileCentre(0, 0) - SlotCentre(0);
+  Move(0, target - hang);
+
+  Press(1, SlotCentre(2));
+  EXPECT_EQ(area->activeShapeObject.get(), &Piece(0)) << "the second finger picks nothing";
+  EXPECT_TRUE(IsInTray(2));
+  Move(1, CellCentre(2, 0));
+  ExpectNear(TileCentre(0, 0), target, "nor does it move the dragged piece");
+  Release(1, CellCentre(2, 0));
+  EXPECT_TRUE(reports.empty()) << "its release does not end the first drag";
+  EXPECT_TRUE(area->isPointerActive);
+  EXPECT_EQ(area->activeShapeObject.get(), &Piece(0));
+
+  Release(0, target - hang);
+  EXPECT_EQ(reports, (std::vector<Report>{{0, CellPos(0, 0)}}));
+  EXPECT_EQ(sounds, (std::vector<std::string>{"shape-selected", "shape-placed"}));
+}
+
+TEST_F(GameAreaPlayTest, OnlyTheNearestCellOrSlotDecidesWhatAPressPicks) {
+  // Two single cells side by side: piece 0 solves (0,0), piece 1 solves (1,0).
+  const struct {
+    const char* what;
+    Placed placed;
+    bool onGrid;             // press on the grid (between the cells, or on a cell), else in the tray
+    float betweenOrOnCell0;  // 0.5: exactly between the two cells; 0: on cell (0,0)
+    int expectedPick;        // -1: nothing
+  } cases[] = {
+      {"between the cells, piece on the first", {CellPos(0, 0), std::nullopt}, true, 0.5f, 0},
+      {"between the cells, piece only on the second", {std::nullopt, CellPos(1, 0)}, true, 0.5f, -1},
+      {"an empty cell next to a piece", {std::nullopt, CellPos(1, 0)}, true, 0, -1},
+      {"the empty slot of a piece on the grid", {CellPos(0, 0), std::nullopt}, false, 0, -1},
+  };
+  for (const auto& c : cases) {
+    reports.clear();
+    sounds.clear();
+    Show(Level(0, false, 1, 2, {3, 4}), c.placed);
+    const Vec2 at = c.onGrid ? CellCentre(0, 0) + (CellCentre(1, 0) - CellCentre(0, 0)) * c.betweenOrOnCell0
+                             : SlotCentre(0) + Vec2{20, 0};  // nearer slot 0 than slot 1
+    Press(0, at);
+    if (c.expectedPick < 0) {
+      EXPECT_FALSE(area->activeShapeObject) << c.what;
+      EXPECT_TRUE(area->isPointerActive) << c.what << ": the press is still tracked";
+      EXPECT_TRUE(sounds.empty()) << c.what;
+    } else {
+      EXPECT_EQ(area->activeShapeObject.get(), &Piece(c.expectedPick)) << c.what;
+      EXPECT_FALSE(Piece(c.expectedPick).isOnGrid) << c.what << ": lifted";
+      EXPECT_EQ(Cell(0, 0).placedShape, nullptr) << c.what << ": its cell is free again";
+    }
+    Release(0, at);
+    EXPECT_EQ(reports.size(), c.expectedPick < 0 ? 0u : 1u) << c.what;
+    EXPECT_FALSE(area->isPointerActive) << c.what;
+    for (std::size_t i = 0; i < c.placed.size(); ++i) {
+      if (c.placed[i] && static_cast<int>(i) != c.expectedPick) {
+        EXPECT_TRUE(Piece(static_cast<int>(i)).isOnGrid) << c.what << ": untouched";
+      }
+    }
+  }
+}
+
+TEST_F(GameAreaPlayTest, OnlyAPressThatPickedAPieceIsReportedAndOnlyOnce) {
+  const struct {
+    const char* what;
+    Vec2 press;  // slot index -1 means the fixed point below
+    int slot;
+    int moves;
+    std::size_t expectedReports;
+  } cases[] = {
+      {"the gap between grid and tray", {540, 795}, -1, 3, 0},
+      {"outside the board", {20, 960}, -1, 0, 0},
+      {"the tray's empty fourth slot takes the nearest piece", {}, 3, 0, 1},
+      {"a long drag", {}, 0, 40, 1},
+      {"a tap", {}, 1, 0, 1},
+  };
+  for (const auto& c : cases) {
+    Show(Level(0, false, 1, 3, {3, 4, 5}));
+    reports.clear();
+    Vec2 at = c.press;
+    if (c.slot >= 0) {
+      // Four slots for three pieces: the fourth lies right of slot 2 by one slot's step.
+      at = c.slot < 3 ? SlotCentre(c.slot) : SlotCentre(2) + (SlotCentre(2) - SlotCentre(1));
+    }
+    Press(0, at);
+    for (int i = 1; i <= c.moves; ++i) {
+      Move(0, at + Vec2{static_cast<float>(i) * 7, static_cast<float>(i) * 11});
+    }
+    Release(0, at + Vec2{static_cast<float>(c.moves) * 7, static_cast<float>(c.moves) * 11});
+    EXPECT_EQ(reports.size(), c.expectedReports) << c.what;
+    if (c.slot == 3) {
+      ASSERT_EQ(reports.size(), 1u);
+      EXPECT_EQ(reports[0].index, 2) << "no distance limit in the tray";
+    }
+    EXPECT_FALSE(area->isPointerActive) << c.what;
+  }
+}
+
+TEST_F(GameAreaPlayTest, ATapLiftsAPlacedPieceAndPlacesItFromWhereItHangs) {
+  // One column of two cells; piece 1 lies on the lower one. A tap lifts it to hang half a cell
+  // above the finger, so its anchor is then nearest the upper cell.
+  const struct {
+    const char* what;
+    Placed placed;
+    Report expected;
+  } cases[] = {
+      {"the upper cell is free", {std::nullopt, CellPos(0, 1)}, {1, CellPos(0, 0)}},
+      {"the upper cell is taken", {CellPos(0, 0), CellPos(0, 1)}, {1, std::nullopt}},
+  };
+  for (const auto& c : cases) {
+    Show(Level(0, false, 2, 1, {3, 4}), c.placed);
+    reports.clear();
+    const Vec2 tap = CellCentre(0, 1) + Vec2{0, 1};
+    Press(0, tap);
+    ASSERT_EQ(area->activeShapeObject.get(), &Piece(1)) << c.what;
+    ExpectNear(TileCentre(1, 0), tap + Vec2{0, 100}, std::string(c.what) + ": hangs as at the start of a drag");
+    Release(0, tap);
+    Settle();
+    EXPECT_EQ(reports, (std::vector<Report>{c.expected})) << c.what;
+    if (c.expected.cell) {
+      EXPECT_EQ(Cell(0, 0).placedShape, &Piece(1)) << c.what;
+      EXPECT_EQ(Cell(0, 1).placedShape, nullptr) << c.what;
+    } else {
+      EXPECT_TRUE(IsInTray(1)) << c.what << ": back in its slot at tray scale, not where it was";
+      EXPECT_EQ(Cell(0, 1).placedShape, nullptr) << c.what;
+    }
+  }
+}
+
+TEST_F(GameAreaPlayTest, ATriangleLandsOnlyOnATriangleOfItsAnchorsOrientation) {
+  // One row of five triangles; piece 1 is the single flipped cell (1,0), piece 0 the rest.
+  auto level = Level(1, false, 1, 5, {4, 3, 4, 4, 4});
+  const struct {
+    const char* what;
+    int cell;      // drop the anchor over this cell
+    float nudge;   // and this far to the right of its centre
+    int expected;  // the column it lands on
+  } cases[] = {
+      {"exactly on a flipped cell", 3, 0, 3},
+      {"over an upright cell, nearer its right neighbour", 2, 5, 3},
+      {"over an upright cell, nearer its left neighbour", 2, -5, 1},
+  };
+  for (const auto& c : cases) {
+    Show(level);
+    reports.clear();
+    ASSERT_TRUE(level->Shapes()[1].IsAnchorFlipped());
+    DragAnchorTo(SlotCentre(1), CellCentre(c.cell, 0) + Vec2{c.nudge, 0});
+    EXPECT_EQ(reports, (std::vector<Report>{{1, CellPos(c.expected, 0)}})) << c.what;
+    ExpectNear(TileCentre(1, 0), CellCentre(c.expected, 0), c.what);
+  }
+}
+
+TEST_F(GameAreaPlayTest, HexagonPiecesKeepTheirShapeWhenMovedByAnOddRowOrColumn) {
+  const struct {
+    const char* what;
+    bool horizontal;
+    int rows, columns;
+    std::vector<int> cells;  // piece 0 (code 3) has two cells, the anchor on an even row/column
+    CellPos anchorTarget;
+    CellPos secondCell;  // where its other cell must land
+    CellPos notCovered;  // where a plain shift would have put it
+  } cases[] = {
+      // (0,0) and (0,1): the odd row is drawn half a cell right, so the second cell is down-right.
+      {"vertical, moved to an odd row",
+       false,
+       4,
+       4,
+       {3, 4, 4, 4, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4},
+       {1, 1},
+       {2, 2},
+       {1, 2}},
+      {"vertical, moved by two rows",
+       false,
+       4,
+       4,
+       {3, 4, 4, 4, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4},
+       {1, 2},
+       {1, 3},
+       {2, 3}},
+      // (0,0) and (1,0): the odd column is drawn half a cell down.
+      {"horizontal, moved to an odd column", true, 4, 3, {3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, {1, 1}, {2, 2}, {2, 1}},
+  };
+  for (const auto& c : cases) {
+    auto level = Level(2, c.horizontal, c.rows, c.columns, c.cells);
+    Show(level);
+    reports.clear();
+    DragAnchorTo(SlotCentre(0), CellCentre(c.anchorTarget.x, c.anchorTarget.y));
+    ASSERT_EQ(reports, (std::vector<Report>{{0, c.anchorTarget}})) << c.what;
+    EXPECT_EQ(Cell(c.anchorTarget.x, c.anchorTarget.y).placedShape, &Piece(0)) << c.what;
+    EXPECT_EQ(Cell(c.secondCell.x, c.secondCell.y).placedShape, &Piece(0)) << c.what;
+    EXPECT_EQ(Cell(c.secondCell.x, c.secondCell.y).placedShapeTilePos, level->Shapes()[0].cellPositions[1]);
+    EXPECT_EQ(Cell(c.notCovered.x, c.notCovered.y).placedShape, nullptr) << c.what;
+    // The cells marked are the cells drawn under the piece's tiles.
+    ExpectNear(TileCentre(0, 1), CellCentre(c.secondCell.x, c.secondCell.y), c.what);
+
+    // Lifting by its second cell frees exactly the cells it covered.
+    Press(0, CellCentre(c.secondCell.x, c.secondCell.y));
+    EXPECT_EQ(Cell(c.anchorTarget.x, c.anchorTarget.y).placedShape, nullptr) << c.what;
+    EXPECT_EQ(Cell(c.secondCell.x, c.secondCell.y).placedShape, nullptr) << c.what;
+    Release(0, CellCentre(c.secondCell.x, c.secondCell.y));
+  }
+}
+
+TEST_F(GameAreaPlayTest, APieceFitsOnlyWhereEveryCellIsOpenAndFree) {
+  // A domino (0,0)-(1,0) on a 3 × 3 grid with a block at (2,1); piece 1 is everything else.
+  auto level = Level(0, false, 3, 3, {3, 3, 4, 4, 4, 1, 4, 4, 4});
+  const struct {
+    const char* what;
+    CellPos target;
+    std::vector<int> hints;
+    Placed placed;
+    std::optional<CellPos> expected;
+  } cases[] = {
+      {"inside the grid", {1, 0}, {}, {}, CellPos(1, 0)},
+      {"one column past the right edge", {2, 0}, {}, {}, std::nullopt},
+      {"onto the block", {1, 1}, {}, {}, std::nullopt},
+      {"over another piece", {0, 2}, {}, {std::nullopt, CellPos(2, 0)}, std::nullopt},
+      {"over a hint", {1, 2}, {1}, {}, CellPos(1, 2)},
+  };
+  for (const auto& c : cases) {
+    Show(level, c.placed, c.hints);
+    reports.clear();
+    DragAnchorTo(SlotCentre(0), CellCentre(c.target.x, c.target.y));
+    EXPECT_EQ(reports, (std::vector<Report>{{0, c.expected}})) << c.what;
+    if (!c.expected) {
+      EXPECT_TRUE(IsInTray(0)) << c.what;
+    }
+  }
+}
+
+TEST_F(GameAreaPlayTest, SetupLevelRestoresPlacementsAndHintsAndSkipsWhatDoesNotFit) {
+  // Four single cells in a row, pieces 0 to 3 from left to right.
+  auto level = Level(0, false, 1, 4, {3, 4, 5, 6});
+  const Placed placed{CellPos(2, 0), std::nullopt, CellPos(9, 9), CellPos(3, 0), CellPos(0, 0)};
+  Show(level, placed, {1, 7, -1});
+
+  EXPECT_TRUE(Piece(0).isOnGrid);
+  EXPECT_EQ(Cell(2, 0).placedShape, &Piece(0));
+  ExpectNear(TileCentre(0, 0), CellCentre(2, 0), "restored onto its saved cell");
+  EXPECT_EQ(Piece(0).tileContainer->Parent(), area->gridPlacedShapesContainer.Get());
+  EXPECT_TRUE(Piece(3).isOnGrid);
+  EXPECT_TRUE(IsInTray(1));
+  EXPECT_TRUE(IsInTray(2)) << "a saved cell off the grid leaves the piece in the tray";
+  EXPECT_EQ(reports, (std::vector<Report>{{2, std::nullopt}}))
+      << "the level play hears of the skipped piece only; good positions are its own records";
+  auto warned = [&](const std::string& what) {
+    return std::count_if(warnings.begin(), warnings.end(),
+                         [&](const std::string& line) { return line.find(what) != std::string::npos; });
+  };
+  EXPECT_EQ(warned("[GameArea] SetupLevel"), 2) << "the cell off the grid and the fifth entry";
+  EXPECT_EQ(warned("[GameArea] DisplayHint"), 2) << "hints 7 and -1";
+
+  ASSERT_EQ(area->hintShapeObjects.size(), 1u);
+  const GameArea::ShapeObject& hint = *area->hintShapeObjects[0];
+  EXPECT_EQ(hint.tileContainer->Parent(), area->gridPlacedHintsContainer.Get());
+  ExpectNear(hint.tiles[0]->Node().WorldPosition(), CellCentre(1, 0), "the hint lies at the solution");
+  EXPECT_FLOAT_EQ(FadeGroup::AlphaAt(*hint.tiles[0]->Owner()), 0.5f);
+  EXPECT_EQ(Cell(1, 0).placedShape, nullptr) << "a hint marks no cell";
+
+  // The slot of a restored piece is empty: pressing it picks nothing.
+  reports.clear();
+  Press(0, SlotCentre(0));
+  EXPECT_FALSE(area->activeShapeObject);
+  Release(0, SlotCentre(0));
+  EXPECT_TRUE(reports.empty());
+
+  // A reset: every piece back in the tray, the hint still shown, nothing new made.
+  const std::size_t made = area->squareTilePrefabs.TilePool->PoolObjects().size();
+  Show(level, {}, {1});
+  EXPECT_EQ(area->shapeObjects.size(), 4u);
+  EXPECT_EQ(tray->ChildCount(), 4) << "one slot per piece after the old slots are gone";
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(IsInTray(i)) << i;
+  }
+  EXPECT_EQ(area->hintShapeObjects.size(), 1u);
+  EXPECT_EQ(area->squareTilePrefabs.TilePool->PoolObjects().size(), made) << "tiles reused, none made";
+}
+
+TEST_F(GameAreaPlayTest, AfterTheLevelIsCompletedPressesAndHintsAreIgnored) {
+  // A single piece; the level play completes the level inside the report of its drop, as the
+  // game does.
+  auto level = Level(0, false, 1, 2, {3, 3});
+  Show(level);
+  onReport = [this] {
+    if (reports.back().cell) {
+      events->SendEvent(GameEventManager::ActiveLevelCompletedEventId, {});
+    }
+  };
+  DragAnchorTo(SlotCentre(0), CellCentre(0, 0));
+  EXPECT_EQ(reports.size(), 1u);
+  EXPECT_EQ(sounds, (std::vector<std::string>{"shape-selected", "shape-placed"}));
+  EXPECT_FALSE(area->activeShapeObjectPlacement) << "the drop finished cleanly";
+  EXPECT_TRUE(Piece(0).isOnGrid) << "the finished board stays on show";
+
+  Press(0, CellCentre(0, 0));
+  EXPECT_FALSE(area->activeShapeObject);
+  Release(0, CellCentre(0, 0));
+  EXPECT_TRUE(Piece(0).isOnGrid);
+  EXPECT_EQ(reports.size(), 1u);
+  area->DisplayHint(0);
+  EXPECT_TRUE(area->hintShapeObjects.empty());
+
+  // The next set-up takes presses again.
+  Show(level);
+  Press(0, SlotCentre(0));
+  EXPECT_EQ(area->activeShapeObject.get(), &Piece(0));
+  Release(0, SlotCentre(0));
+}
+
+TEST_F(GameAreaPlayTest, SettingUpALevelDuringADragEndsTheDragWithoutAReport) {
+  auto level = Level(0, false, 1, 3, {3, 4, 5});
+  Show(level);
+  Press(0, SlotCentre(0));
+  Move(0, CellCentre(0, 0));
+  area->SetupLevel(level, {}, {});  // the reset button, pressed with another finger
+  Release(0, CellCentre(0, 0));
+  Frame();
+  EXPECT_TRUE(reports.empty()) << "nothing of the old board is written into the new state";
+  EXPECT_FALSE(area->isPointerActive);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(IsInTray(i)) << i;
+  }
+  DragAnchorTo(SlotCentre(0), CellCentre(0, 0));
+  EXPECT_EQ(reports, (std::vector<Report>{{0, CellPos(0, 0)}}));
+}
+
+TEST_F(GameAreaPlayTest, TheHintPulsesBetweenItsTwoAlphas) {
+  const struct {
+    float minAlpha, maxAlpha;
+    std::vector<float> expected;  // at the start, then after each half second
+  } cases[] = {
+      {0.2f, 0.8f, {0.2f, 0.5f, 0.8f, 0.5f, 0.2f, 0.5f}},
+      {0.5f, 0.5f, {0.5f, 0.5f, 0.5f, 0.5f}},  // the defaults: a steady half-transparent copy
+  };
+  auto level = Level(0, false, 1, 2, {3, 4});
+  for (const auto& c : cases) {
+    area->hintMinAlpha = c.minAlpha;
+    area->hintMaxAlpha = c.maxAlpha;
+    area->hintAnimCurve = EasingCurve::Linear();
+    area->hintAnimDuration = 1;
+    Show(level);
+    area->DisplayHint(1);
+    ASSERT_EQ(area->hintShapeObjects.size(), 1u);
+    const SceneObject& tile = *area->hintShapeObjects[0]->tiles[0]->Owner();
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      if (i > 0) {
+        Frame(0.5f);
+      }
+      EXPECT_NEAR(FadeGroup::AlphaAt(tile), c.expected[i], 1e-3f) << c.minAlpha << " step " << i;
+    }
+  }
+}
+
+TEST_F(GameAreaPlayTest, AReleasedPieceGlidesIntoPlaceWithoutAJump) {
+  auto level = Level(0, false, 1, 3, {3, 4, 5});
+  Show(level);
+  const struct {
+    const char* what;
+    Vec2 anchorAt;  // where the finger leaves the anchor tile
+    bool toCell;
+  } cases[] = {
+      {"into its cell", CellCentre(1, 0) + Vec2{40, -30}, true},
+      {"back to its slot", Vec2{540, 795}, false},  // the gap between grid and tray
+  };
+  for (const auto& c : cases) {
+    Show(level);
+    const Vec2 from = SlotCentre(0);
+    Press(0, from);
+    const Vec2 finger = c.anchorAt - (TileCentre(0, 0) - from);
+    Move(0, finger);
+    const Vec2 released = TileCentre(0, 0);
+    Release(0, finger);
+    ExpectNear(TileCentre(0, 0), released, std::string(c.what) + ": still where the finger left it");
+    const Vec2 goal = c.toCell ? CellCentre(1, 0) : SlotCentre(0);
+    float distance = Vec2::Distance(released, goal);
+    for (int frame = 0; frame < 12; ++frame) {
+      Frame();
+      const float now = Vec2::Distance(TileCentre(0, 0), goal);
+      EXPECT_LE(now, distance + 1e-3f) << c.what << ": only ever closer, frame " << frame;
+      distance = now;
+    }
+    EXPECT_LT(distance, 1e-2f) << c.what << ": arrived";
+    if (!c.toCell) {
+      EXPECT_TRUE(IsInTray(0)) << "at tray scale in the middle of its slot";
+    }
+  }
+}
+
+// The board with the game's own level play behind it: every release lands in the level's saved
+// state, and the drop of the last piece completes the level inside that drop.
+TEST_F(GameAreaPlayTest, ReleasesReachTheLevelPlayAndTheLastDropCompletesTheLevel) {
+  area->shapePlacedListener = nullptr;
+  auto* gameManager = SceneObject::Create("game_manager")->AddComponent<GameManager>();
+  std::vector<std::string> popups;
+  gameManager->services.showScreen = [](const std::string&) {};
+  gameManager->services.showInterstitialAd = [] { return false; };
+  gameManager->services.playSound = [this](const std::string& id) { sounds.push_back(id); };
+  gameManager->services.give = [](const std::string&, int) {};
+  gameManager->services.showPopup = [&](const std::string& id, const std::vector<std::any>&,
+                                        GameServices::PopupClosed) { popups.push_back(id); };
+  PackInfo pack;
+  pack.packId = "board_test";
+  pack.levelFiles = {TextAsset::FromText("two", "t,0,false,1,2,3,4")};
+  LevelData& level = *pack.LevelDatas().at(0);
+  gameManager->StartLevel(pack, level);
+  ASSERT_NE(gameManager->ActiveLevelSaveData(), nullptr);
+  area->SetupLevel(*gameManager->ActiveLevelData(), *gameManager->ActiveLevelSaveData());
+  Frame();
+  const auto& saved = gameManager->ActiveLevelSaveData()->placedCellPositions;
+
+  DragAnchorTo(SlotCentre(0), CellCentre(1, 0));
+  EXPECT_EQ(saved, (Placed{CellPos(1, 0), std::nullopt}));
+  DragAnchorTo(SlotCentre(1), CellCentre(1, 0));  // taken: back to the tray
+  EXPECT_EQ(saved, (Placed{CellPos(1, 0), std::nullopt}));
+  EXPECT_TRUE(popups.empty());
+  Press(0, CellCentre(1, 0));  // picked off the grid: the level play hears of it only at the release
+  EXPECT_EQ(saved, (Placed{CellPos(1, 0), std::nullopt}));
+  Release(0, {540, 695});  // the piece hangs over the gap between grid and tray
+  EXPECT_EQ(saved, (Placed{std::nullopt, std::nullopt}));
+
+  DragAnchorTo(SlotCentre(0), CellCentre(0, 0));
+  DragAnchorTo(SlotCentre(1), CellCentre(1, 0));
+  EXPECT_EQ(popups, (std::vector<std::string>{"level_complete"}));
+  EXPECT_FALSE(area->activeLevelData) << "the board heard the completion";
+  Press(0, CellCentre(1, 0));
+  EXPECT_FALSE(area->activeShapeObject);
+  Release(0, CellCentre(1, 0));
+  EXPECT_EQ(popups.size(), 1u);
+}
