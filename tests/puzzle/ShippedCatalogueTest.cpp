@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "puzzle/Catalogue.h"
 #include "puzzle/LevelGeometry.h"
+#include "puzzle/solver/LevelSolver.h"
 
 using namespace Tovrek::Tessary;
 
@@ -39,4 +40,27 @@ TEST(ShippedCatalogue, EveryLevelParsesIntoConnectedPieces) {
     }
   }
   EXPECT_EQ(types.size(), 3u) << "every geometry has levels";
+}
+
+// A good level has exactly one solution, so that the player can reason towards it; the solver
+// follows the board's own placement rule, so it also proves that every piece can be placed.
+TEST(ShippedCatalogue, EveryLevelHasExactlyOneSolution) {
+  std::vector<BundleInfo> bundles;
+  std::string error;
+  ASSERT_TRUE(Catalogue::TryLoad(TESSARY_SOURCE_ASSETS, bundles, error)) << error;
+  int levels = 0;
+  for (BundleInfo& bundle : bundles) {
+    int packs = 0;
+    for (PackInfo& pack : bundle.packInfos) {
+      ++packs;
+      for (const auto& level : pack.LevelDatas()) {
+        const LevelSolver::Result result = LevelSolver::Solve(*level);
+        ASSERT_TRUE(result.ok) << level->LevelFileName() << ": " << result.error;
+        EXPECT_EQ(result.solutions, 1) << level->LevelFileName();
+        ++levels;
+      }
+    }
+    EXPECT_GE(packs, 4) << bundle.bundleName;
+  }
+  EXPECT_GE(levels, 400);
 }

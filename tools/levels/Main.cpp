@@ -2,7 +2,9 @@
 //   check FILE...               parse level files and report what the game would trip over
 //   catalogue [--assets DIR]    check every level the catalogue names, and repeated pack ids
 //   render FILE OUT.png [--size WxH]   draw the level as the board lays it out
-//   generate [options] OUT      cut a grid into random pieces and write the level file
+//   solve FILE... [--max N]     count the solutions of each level as the player sees them
+//   generate [options]          cut a grid into random pieces and write the level file
+//   pack --config FILE          build whole packs and their catalogue
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "GenerateCommand.h"
 #include "LevelCheck.h"
-#include "LevelGenerator.h"
 #include "LevelRender.h"
+#include "PackCommand.h"
+#include "SolveCommand.h"
 #include "engine/Log.h"
 #include "puzzle/Catalogue.h"
 
@@ -30,9 +34,11 @@ int Usage(const std::string& problem) {
   std::cerr << "usage: tessary-levels check FILE...\n"
                "       tessary-levels catalogue [--assets DIR]\n"
                "       tessary-levels render FILE OUT.png [--size WxH]\n"
-               "       tessary-levels generate --type square|triangle|hexagon-vertical|hexagon-horizontal\n"
-               "                               --rows N --columns N --pieces N [--blocks N] [--min-size N]\n"
-               "                               [--seed N] [--timestamp TEXT] OUT\n";
+               "       tessary-levels solve FILE... [--max N] [--labelled]\n"
+               "       tessary-levels generate --type square|triangle|hexagon [--orientation vertical|horizontal]\n"
+               "                               --rows R --cols C --pieces N [--min-size A --max-size B]\n"
+               "                               [--blocks K] [--shape rect|NAME] [--seed S] [--unique] [--out FILE]\n"
+               "       tessary-levels pack --config FILE [--assets DIR] [--catalogue FILE] [--jobs N] [--quiet]\n";
   return ExitUsage;
 }
 
@@ -106,81 +112,6 @@ bool ParseNumber(const std::string& text, long min, long max, long& value) {
   return !text.empty() && *end == '\0' && value >= min && value <= max;
 }
 
-int Generate(const std::vector<std::string>& args) {
-  LevelRecipe recipe;
-  std::string out;
-  bool haveType = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg.rfind("--", 0) != 0) {
-      if (!out.empty()) {
-        return Usage("generate writes one file");
-      }
-      out = arg;
-      continue;
-    }
-    if (i + 1 >= args.size()) {
-      return Usage(arg + " needs a value");
-    }
-    const std::string& value = args[++i];
-    long number = 0;
-    auto numberIn = [&](long min, long max) {
-      if (!ParseNumber(value, min, max, number)) {
-        return false;
-      }
-      return true;
-    };
-    if (arg == "--type") {
-      haveType = true;
-      if (value == "square") {
-        recipe.type = LevelData::LevelType::Square;
-      } else if (value == "triangle") {
-        recipe.type = LevelData::LevelType::Triangle;
-      } else if (value == "hexagon-vertical" || value == "hexagon-horizontal") {
-        recipe.type = LevelData::LevelType::Hexagon;
-        recipe.isVertHexagons = value == "hexagon-vertical";
-      } else {
-        return Usage("unknown level type " + value);
-      }
-    } else if (arg == "--timestamp") {
-      recipe.timestamp = value;
-    } else if (arg == "--rows" && numberIn(1, 200)) {
-      recipe.rows = static_cast<int>(number);
-    } else if (arg == "--columns" && numberIn(1, 200)) {
-      recipe.columns = static_cast<int>(number);
-    } else if (arg == "--pieces" && numberIn(1, 1000)) {
-      recipe.pieces = static_cast<int>(number);
-    } else if (arg == "--blocks" && numberIn(0, 1000)) {
-      recipe.blocks = static_cast<int>(number);
-    } else if (arg == "--min-size" && numberIn(1, 100)) {
-      recipe.minPieceSize = static_cast<int>(number);
-    } else if (arg == "--seed" && numberIn(0, 2147483647)) {
-      recipe.seed = static_cast<std::uint32_t>(number);
-    } else {
-      return Usage("bad option " + arg + " " + value);
-    }
-  }
-  if (!haveType || out.empty()) {
-    return Usage("generate needs --type and an output file");
-  }
-  if (recipe.timestamp.empty()) {
-    recipe.timestamp = "gen-" + std::to_string(recipe.seed);
-  }
-  std::string error;
-  const std::string text = LevelGenerator::Generate(recipe, error);
-  if (text.empty()) {
-    std::cerr << "tessary-levels: " << out << ": " << error << "\n";
-    return 1;
-  }
-  std::ofstream file(out, std::ios::binary);
-  file << text;
-  if (!file.flush()) {
-    std::cerr << "tessary-levels: cannot write " << out << "\n";
-    return 1;
-  }
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,7 +141,13 @@ int main(int argc, char** argv) {
     return CheckCatalogue(assetsDir);
   }
   if (command == "generate") {
-    return Generate(rest);
+    return RunGenerateCommand(rest);
+  }
+  if (command == "solve") {
+    return RunSolveCommand(rest);
+  }
+  if (command == "pack") {
+    return RunPackCommand(rest);
   }
   if (command == "render") {
     int width = 540;

@@ -1,0 +1,252 @@
+#include "puzzle/generator/PuzzleGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "puzzle/Catalogue.h"
+#include "puzzle/LevelGeometry.h"
+#include "puzzle/generator/LevelDifficulty.h"
+#include "puzzle/generator/LevelOutline.h"
+#include "puzzle/generator/PackBuilder.h"
+
+namespace Tovrek::Tessary {
+namespace {
+
+LevelData Level(const std::string& text) { return LevelData(TextAsset::FromText("gen", text), "gen", 0); }
+
+struct GenerateCase {
+  const char* name;
+  LevelData::LevelType type;
+  bool vertical;
+  int rows, cols, pieces, minSize, maxSize, blocks;
+  const char* shape;
+};
+
+class PuzzleGeneratorTest : public testing::TestWithParam<GenerateCase> {};
+
+TEST_P(PuzzleGeneratorTest, MakesAUniqueLevelOfConnectedPiecesThatReadsBack) {
+  const GenerateCase& c = GetParam();
+  PuzzleGenerator::Options options;
+  options.type = c.type;
+  options.isVertHexagons = c.vertical;
+  options.rows = c.rows;
+  options.cols = c.cols;
+  options.pieces = c.pieces;
+  options.minSize = c.minSize;
+  options.maxSize = c.maxSize;
+  options.blocks = c.blocks;
+  options.shape = c.shape;
+  options.unique = true;
+  options.seed = 42;
+  const PuzzleGenerator::Result result = PuzzleGenerator::Generate(options);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_GE(result.tries, 1);
+
+  LevelData level = Level(result.text);
+  ASSERT_EQ(level.Shapes().size(), static_cast<std::size_t>(c.pieces));
+  EXPECT_EQ(level.Type(), c.type);
+  EXPECT_EQ(level.IsVertHexagons(), c.vertical);
+  EXPECT_EQ(level.YCells(), c.rows);
+  EXPECT_EQ(level.XCells(), c.cols);
+  for (const auto& shape : level.Shapes()) {
+    const int size = static_cast<int>(shape.cellPositions.size());
+    EXPECT_GE(size, c.minSize);
+    EXPECT_LE(size, c.maxSize);
+    EXPECT_TRUE(LevelGeometry::IsConnected(c.type, c.vertical, shape.cellPositions)) << "piece " << shape.index;
+  }
+  int blocks = 0;
+  for (const auto& row : level.GridCellTypes()) {
+    blocks += static_cast<int>(std::count(row.begin(), row.end(), LevelData::CellType::Block));
+  }
+  EXPECT_EQ(blocks, c.blocks);
+  // The timestamp is the digest of the rest of the file.
+  const std::size_t comma = result.text.find(',');
+  EXPECT_EQ(level.Timestamp(), PuzzleGenerator::ContentStamp(result.text.substr(comma + 1)));
+
+  const LevelSolver::Result solve = LevelSolver::Solve(level, {.maxSolutions = 0});
+  EXPECT_EQ(solve.solutions, 1);
+  EXPECT_TRUE(PuzzleGenerator::IsIntendedSolution(level, solve));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Geometries, PuzzleGeneratorTest,
+    testing::Values(
+        GenerateCase{"Square", LevelData::LevelType::Square, true, 6, 6, 7, 3, 7, 0, "rect"},
+        GenerateCase{"SquareRoundWithBlocks", LevelData::LevelType::Square, true, 7, 7, 8, 3, 7, 3, "round"},
+        GenerateCase{"TriangleHexagon", LevelData::LevelType::Triangle, true, 6, 11, 8, 3, 8, 0, "hexagon"},
+        GenerateCase{"TriangleWithBlocks", LevelData::LevelType::Triangle, true, 5, 9, 6, 3, 8, 2, "rect"},
+        GenerateCase{"VerticalHexagonRing", LevelData::LevelType::Hexagon, true, 8, 8, 9, 3, 8, 0, "ring"},
+        GenerateCase{"HorizontalHexagonBlocks", LevelData::LevelType::Hexagon, false, 7, 7, 8, 3, 8, 2, "rect"}),
+    [](const testing::TestParamInfo<GenerateCase>& info) { return info.param.name; });
+
+TEST(PuzzleGeneratorOptionsTest, TheSameSeedGivesTheSameLevel) {
+  PuzzleGenerator::Options options;
+  options.rows = 5;
+  options.cols = 5;
+  options.pieces = 5;
+  options.unique = true;
+  options.seed = 9;
+  const auto first = PuzzleGenerator::Generate(options);
+  const auto again = PuzzleGenerator::Generate(options);
+  ASSERT_TRUE(first.ok) << first.error;
+  EXPECT_EQ(first.text, again.text);
+  options.seed = 10;
+  EXPECT_NE(PuzzleGenerator::Generate(options).text, first.text);
+}
+
+TEST(PuzzleGeneratorOptionsTest, ImpossibleRequestsFailWithAReason) {
+  struct Bad {
+    const char* why;
+    PuzzleGenerator::Options options;
+  };
+  PuzzleGenerator::Options tooSmall;
+  tooSmall.rows = 2;
+  tooSmall.cols = 2;
+  tooSmall.pieces = 3;
+  tooSmall.minSize = 2;
+  PuzzleGenerator::Options tooBig = tooSmall;
+  tooBig.pieces = 1;
+  tooBig.maxSize = 3;
+  PuzzleGenerator::Options badShape = tooSmall;
+  badShape.pieces = 2;
+  badShape.shape = "zigzag";
+  PuzzleGenerator::Options badSize = tooSmall;
+  badSize.pieces = 2;
+  badSize.minSize = 3;
+  badSize.maxSize = 2;
+  for (const Bad& bad : {Bad{"pieces too small", tooSmall}, Bad{"pieces too big", tooBig},
+                         Bad{"unknown outline", badShape}, Bad{"max below min", badSize}}) {
+    const auto result = PuzzleGenerator::Generate(bad.options);
+    EXPECT_FALSE(result.ok) << bad.why;
+    EXPECT_FALSE(result.error.empty()) << bad.why;
+    EXPECT_TRUE(result.text.empty()) << bad.why;
+  }
+}
+
+TEST(PuzzleGeneratorOptionsTest, FittingThePieceCountKeepsRampsWorking) {
+  PuzzleGenerator::Options options;
+  options.rows = 5;
+  options.cols = 5;
+  options.pieces = 4;  // 25 cells cannot make 4 pieces of at most 5
+  options.maxSize = 5;
+  options.unique = true;
+  EXPECT_FALSE(PuzzleGenerator::Generate(options).ok);
+  options.fitPieceCount = true;
+  const auto result = PuzzleGenerator::Generate(options);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(Level(result.text).Shapes().size(), 5u);
+}
+
+TEST(PuzzleGeneratorOptionsTest, AnyChangeOfTheContentChangesTheStamp) {
+  const std::vector<std::vector<int>> codes{{2, 2}, {3, 3}};
+  const std::vector<std::vector<int>> swapped{{2, 3}, {2, 3}};
+  const std::string a = PuzzleGenerator::LevelFileText(LevelData::LevelType::Square, true, codes);
+  const std::string b = PuzzleGenerator::LevelFileText(LevelData::LevelType::Square, true, swapped);
+  const std::string c = PuzzleGenerator::LevelFileText(LevelData::LevelType::Triangle, true, codes);
+  EXPECT_NE(Level(a).Timestamp(), Level(b).Timestamp());
+  EXPECT_NE(Level(a).Timestamp(), Level(c).Timestamp());
+  EXPECT_EQ(a, PuzzleGenerator::LevelFileText(LevelData::LevelType::Square, true, codes));
+}
+
+TEST(LevelOutlineTest, OutlinesCutCornersButRectKeepsEverything) {
+  const auto rect = LevelOutline::Inside("rect", LevelData::LevelType::Square, true, 5, 5);
+  ASSERT_EQ(rect.size(), 5u);
+  for (const auto& row : rect) {
+    EXPECT_EQ(std::count(row.begin(), row.end(), true), 5);
+  }
+  for (const char* name : {"round", "diamond", "cross", "ring", "hexagon"}) {
+    const auto inside = LevelOutline::Inside(name, LevelData::LevelType::Square, true, 7, 7);
+    ASSERT_EQ(inside.size(), 7u) << name;
+    EXPECT_FALSE(inside[0][0]) << name;
+    EXPECT_TRUE(inside[3][0] || inside[0][3]) << name;
+  }
+  EXPECT_FALSE(LevelOutline::Inside("ring", LevelData::LevelType::Square, true, 7, 7)[3][3]);
+  EXPECT_TRUE(LevelOutline::Inside("zigzag", LevelData::LevelType::Square, true, 5, 5).empty());
+}
+
+class PackBuilderTest : public testing::Test {
+protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("tessary-pack-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::string WriteConfig(const std::string& text) {
+    const auto path = dir / "config.json";
+    std::ofstream(path) << text;
+    return path.string();
+  }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(PackBuilderTest, BuildsPacksTheGameCanLoadInOrderOfDifficulty) {
+  PackBuilder::Settings settings;
+  settings.configPath = WriteConfig(R"({
+    "assets": ")" + (dir / "assets").string() +
+                                    R"(", "catalogue": ")" + (dir / "assets" / "catalogue.json").string() + R"(",
+    "seed": 5,
+    "bundles": [ { "name": "Mixed", "packListItem": "item", "packs": [
+      { "id": "sq", "name": "Squares", "unlock": "none", "type": "square", "levels": 6,
+        "from": { "rows": 3, "cols": 3, "pieces": 2, "minSize": 2 },
+        "to": { "rows": 6, "cols": 6, "pieces": 7, "minSize": 3, "maxSize": 7 } },
+      { "id": "hx", "name": "Hexagons", "unlock": "coins", "price": 50, "type": "hexagon",
+        "orientation": "horizontal", "levels": 4, "shapes": ["round", "rect"],
+        "from": { "rows": 4, "cols": 4, "pieces": 3, "minSize": 2 },
+        "to": { "rows": 6, "cols": 6, "pieces": 6, "minSize": 3, "maxSize": 8 } } ] } ] })");
+  int lines = 0;
+  settings.progress = [&](const std::string&) { ++lines; };
+  settings.jobs = 2;
+  const PackBuilder::Report report = PackBuilder::Build(settings);
+  ASSERT_TRUE(report.ok) << report.error << ": " << (report.problems.empty() ? "" : report.problems[0]);
+  EXPECT_EQ(report.levels, 10);
+  EXPECT_EQ(lines, 10);
+
+  std::vector<BundleInfo> bundles;
+  std::string error;
+  ASSERT_TRUE(Catalogue::TryLoad((dir / "assets").string(), bundles, error)) << error;
+  ASSERT_EQ(bundles.size(), 1u);
+  ASSERT_EQ(bundles[0].packInfos.size(), 2u);
+  EXPECT_EQ(bundles[0].packInfos[1].unlockType, PackUnlockType::Coins);
+  EXPECT_EQ(bundles[0].packInfos[1].unlockCoinsAmount, 50);
+  for (PackInfo& pack : bundles[0].packInfos) {
+    double previous = -1;
+    for (const auto& level : pack.LevelDatas()) {
+      const LevelSolver::Result solve = LevelSolver::Solve(*level);
+      ASSERT_TRUE(solve.ok) << solve.error;
+      EXPECT_EQ(solve.solutions, 1) << level->Id();
+      const double score = LevelDifficulty::Of(*level).score;
+      EXPECT_GE(score, previous) << level->Id();
+      previous = score;
+    }
+  }
+  EXPECT_EQ(bundles[0].packInfos[0].LevelDatas().size(), 6u);
+  EXPECT_EQ(bundles[0].packInfos[1].LevelDatas()[0]->Type(), LevelData::LevelType::Hexagon);
+  EXPECT_FALSE(bundles[0].packInfos[1].LevelDatas()[0]->IsVertHexagons());
+}
+
+TEST_F(PackBuilderTest, ABadConfigWritesNothing) {
+  PackBuilder::Settings settings;
+  settings.configPath = WriteConfig(R"({ "assets": ")" + (dir / "assets").string() + R"(",
+    "catalogue": ")" + (dir / "catalogue.json").string() +
+                                    R"(",
+    "bundles": [ { "name": "B", "packs": [ { "id": "p", "type": "octagon", "from": {} } ] } ] })");
+  const PackBuilder::Report report = PackBuilder::Build(settings);
+  EXPECT_FALSE(report.ok);
+  EXPECT_NE(report.error.find("type"), std::string::npos) << report.error;
+  EXPECT_FALSE(std::filesystem::exists(dir / "catalogue.json"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "assets"));
+
+  settings.configPath = (dir / "missing.json").string();
+  EXPECT_FALSE(PackBuilder::Build(settings).ok);
+}
+
+}  // namespace
+}  // namespace Tovrek::Tessary
