@@ -10,6 +10,8 @@
 #include "app/Script.h"
 #include "app/ScriptDriver.h"
 #include "app/ServiceSeams.h"
+#include "app/StateProviders.h"
+#include "app/StateReport.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -118,6 +120,7 @@ int GameRuntime::Run(const SceneBuilder& buildScene) {
   }
 
   ServiceSeams::Install();
+  StateProviders::Install();
   Time::Reset();
   Device::ResetQuit();
   EventSystem::Reset();
@@ -135,8 +138,15 @@ int GameRuntime::Run(const SceneBuilder& buildScene) {
       }
     }
 
+    if (options.autoplayLevels) {
+      // --autoplay is a script of one command; after a script it plays on from where that left off.
+      ScriptCommand autoplay;
+      autoplay.kind = ScriptCommand::Kind::Autoplay;
+      autoplay.numbers = {static_cast<float>(*options.autoplayLevels)};
+      commands.push_back(autoplay);
+    }
     std::unique_ptr<ScriptDriver> driver;
-    if (!options.scriptPath.empty()) {
+    if (!commands.empty()) {
       ScriptDriver::Hooks hooks;
       hooks.out = &std::cout;
       hooks.pause = [&scene](bool paused) { scene.SendApplicationPause(paused); };
@@ -167,6 +177,9 @@ int GameRuntime::Run(const SceneBuilder& buildScene) {
           break;
         }
         if (status == ScriptDriver::Status::Finished) {
+          if (driver->AutoplayFailures() > 0) {
+            exitCode = 1;
+          }
           break;
         }
       }
@@ -175,6 +188,7 @@ int GameRuntime::Run(const SceneBuilder& buildScene) {
     scene.Shutdown();
   }
   ServiceSeams::Uninstall();
+  StateReport::ClearProviders();
   return exitCode;
 }
 

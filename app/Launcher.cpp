@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/GameRuntime.h"
-#include "app/HomeScene.h"
 #include "app/LaunchOptions.h"
+#include "app/scene/GameScene.h"
 
 namespace Tovrek::Tessary {
 
@@ -27,7 +27,7 @@ int Launcher::Run(int argc, char** argv) {
     return 0;
   }
   GameRuntime runtime(*options);
-  return runtime.Run([](Engine::Platform&, std::string& buildError) { return HomeScene::Build(buildError); });
+  return runtime.Run(GameScene::Build);
 }
 
 }  // namespace Tovrek::Tessary

@@ -35,6 +35,9 @@ const std::unordered_map<std::string, Syntax>& Commands() {
       {"dump", {K::Dump, 0, 0, true, "dump FILE"}},
       {"state", {K::State, 0, 0, false, "state"}},
       {"quit", {K::Quit, 0, 0, false, "quit"}},
+      {"place", {K::Place, 3, 3, false, "place INDEX COL ROW"}},
+      {"give", {K::Give, 0, 0, true, "give CURRENCY AMOUNT"}},
+      {"autoplay", {K::Autoplay, 1, 1, false, "autoplay N"}},
   };
   return commands;
 }
@@ -109,8 +112,26 @@ std::optional<std::vector<ScriptCommand>> Script::Parse(const std::string& sourc
     const auto& n = command.numbers;
     if ((command.kind == K::Wait && n[0] < 0) || (command.kind == K::Frames && (n[0] < 0 || !IsWhole(n[0]))) ||
         (command.kind == K::Pointer && !IsWhole(n[0])) ||
+        (command.kind == K::Place && (!IsWhole(n[0]) || !IsWhole(n[1]) || !IsWhole(n[2]) || n[0] < 0)) ||
+        (command.kind == K::Autoplay && (!IsWhole(n[0]) || n[0] < 1)) ||
         (command.kind == K::Drag && n.size() == 5 && (n[4] < 1 || !IsWhole(n[4])))) {
       return fail(std::string("bad value; expected ") + syntax.usage);
+    }
+    if (command.kind == K::Give) {
+      // CURRENCY AMOUNT: one word and a whole number.
+      std::istringstream words(command.text);
+      std::string currency;
+      std::string amount;
+      std::string extra;
+      words >> currency >> amount >> extra;
+      char* end = nullptr;
+      const long value = std::strtol(amount.c_str(), &end, 10);
+      if (currency.empty() || amount.empty() || *end != '\0' || !extra.empty() || value < -1000000000 ||
+          value > 1000000000) {
+        return fail(std::string("expected ") + syntax.usage);
+      }
+      command.text = currency;
+      command.amount = value;
     }
     commands.push_back(std::move(command));
   }

@@ -26,11 +26,15 @@ struct ScriptCommand {
     Dump,        // dump FILE
     State,       // state
     Quit,        // quit
+    Place,       // place INDEX COL ROW: drag piece INDEX so that its anchor lands on that cell
+    Give,        // give CURRENCY AMOUNT (a test aid)
+    Autoplay,    // autoplay N: play N levels from the pack on screen
   };
   Kind kind = Kind::Wait;
   int line = 0;
   std::vector<float> numbers;
-  std::string text;  // file name, key name or the text to tap
+  std::string text;      // file name, key name, currency id or the text to tap
+  long long amount = 0;  // give: the whole number of the currency
 };
 
 class Script {

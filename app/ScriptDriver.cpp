@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/TextLabel.h"
+#include "services/CurrencyManager.h"
 
 namespace Tovrek::Tessary {
 
@@ -99,6 +100,8 @@ ScriptDriver::Status ScriptDriver::Step() {
     started = false;
     stepsDone = 0;
     plannedPath.clear();
+    placer.reset();
+    autoplayer.reset();
   }
   return status;
 }
@@ -211,6 +214,37 @@ bool ScriptDriver::RunCurrent() {
         *hooks.out << StateReport::Line() << std::endl;
       }
       return true;
+    case Kind::Place: {
+      if (!placer) {
+        placer = std::make_unique<PiecePlacer>(static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]),
+                                               pointerId);
+      }
+      const auto result = placer->Step();
+      if (result == PiecePlacer::Status::Failed) {
+        return Fail("place: " + placer->Error());
+      }
+      return result == PiecePlacer::Status::Done;
+    }
+    case Kind::Give:
+      if (!CurrencyManager::Exists()) {
+        return Fail("give: the game has no currencies");
+      }
+      CurrencyManager::Instance()->Give(command.text, static_cast<int>(command.amount));
+      return true;
+    case Kind::Autoplay: {
+      if (!autoplayer) {
+        autoplayer = std::make_unique<Autoplayer>(static_cast<int>(n[0]), pointerId, hooks.out);
+      }
+      const auto result = autoplayer->Step();
+      if (result == Autoplayer::Status::Failed) {
+        return Fail("autoplay: " + autoplayer->Error());
+      }
+      if (result == Autoplayer::Status::Done) {
+        autoplayFailures += autoplayer->FailedLevels();
+        return true;
+      }
+      return false;
+    }
     case Kind::Quit:
       next = commands.size();
       status = Status::Finished;

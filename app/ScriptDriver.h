@@ -1,10 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/Autoplayer.h"
+#include "app/PiecePlacer.h"
 #include "app/Script.h"
 #include "engine/Math.h"
 
@@ -31,6 +34,8 @@ public:
   // Called once before every frame: runs commands until one needs a frame to pass.
   Status Step();
   const std::string& Error() const { return error; }
+  // Levels that autoplay commands failed so far.
+  int AutoplayFailures() const { return autoplayFailures; }
 
   // Script coordinates (reference units, origin top-left, y down) to screen pixels and back.
   static Engine::Vec2 ToScreen(float x, float y);
@@ -55,6 +60,9 @@ private:
   double waitUntil = 0;
   std::uint64_t frameUntil = 0;
   std::vector<Engine::Vec2> plannedPath;
+  std::unique_ptr<PiecePlacer> placer;
+  std::unique_ptr<Autoplayer> autoplayer;
+  int autoplayFailures = 0;
   Status status = Status::Running;
   std::string error;
 };

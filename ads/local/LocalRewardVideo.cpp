@@ -1,0 +1,107 @@
+#include "ads/local/LocalRewardVideo.h"
+
+#include "ads/local/LocalAdNetwork.h"
+
+namespace Tovrek {
+
+namespace {
+std::shared_ptr<LocalRewardVideo>& Shared() {
+  static std::shared_ptr<LocalRewardVideo> shared;
+  return shared;
+}
+}  // namespace
+
+std::shared_ptr<LocalRewardVideo> LocalRewardVideo::Instance() {
+  std::shared_ptr<LocalRewardVideo>& shared = Shared();
+  if (!shared) {
+    shared = std::shared_ptr<LocalRewardVideo>(new LocalRewardVideo());
+  }
+  return shared;
+}
+
+void LocalRewardVideo::ResetInstance() {
+  if (std::shared_ptr<LocalRewardVideo>& shared = Shared()) {
+    shared->Destroy();
+    shared.reset();
+  }
+}
+
+void LocalRewardVideo::Destroy() {
+  {
+    std::lock_guard lock(mutex);
+    loaded = false;
+    ++loadGeneration;
+  }
+  OnAdLoaded.Clear();
+  OnAdFailedToLoad.Clear();
+  OnAdOpening.Clear();
+  OnAdRewarded.Clear();
+  OnAdClosed.Clear();
+  LocalAdOverlay::Remove(overlay);
+  overlay = nullptr;
+}
+
+void LocalRewardVideo::LoadAd(const LocalAdRequest& request, const std::string& unitId) {
+  LocalAdNetwork::RecordRequest("reward", unitId, request);
+  unsigned generation = 0;
+  {
+    std::lock_guard lock(mutex);
+    loaded = false;
+    generation = ++loadGeneration;
+  }
+  const LocalAdNetwork::Config config = LocalAdNetwork::CurrentConfig();
+  std::weak_ptr<LocalRewardVideo> weak = weak_from_this();
+  LocalAdNetwork::Post(config.loadDelaySeconds, [weak, generation, message = config.failMessage] {
+    std::shared_ptr<LocalRewardVideo> self = weak.lock();
+    if (!self) {
+      return;
+    }
+    const bool fails = LocalAdNetwork::NextLoadFails();
+    {
+      std::lock_guard lock(self->mutex);
+      if (generation != self->loadGeneration) {
+        return;
+      }
+      self->loaded = !fails;
+    }
+    if (fails) {
+      self->OnAdFailedToLoad.Invoke(message);
+    } else {
+      self->OnAdLoaded.Invoke();
+    }
+  });
+}
+
+bool LocalRewardVideo::IsLoaded() const {
+  std::lock_guard lock(mutex);
+  return loaded;
+}
+
+void LocalRewardVideo::Show() {
+  {
+    std::lock_guard lock(mutex);
+    if (!loaded || (overlay && !overlay->IsDestroyed())) {
+      return;
+    }
+    loaded = false;
+  }
+  const LocalAdNetwork::Config config = LocalAdNetwork::CurrentConfig();
+  std::weak_ptr<LocalRewardVideo> weak = weak_from_this();
+  overlay = LocalAdOverlay::CreateFullScreen(LocalAdOverlay::Kind::RewardVideo, config.rewardVideoSeconds,
+                                             [weak, type = config.rewardType, amount = config.rewardAmount] {
+                                               // Watched to the end: the reward comes first, then the video closes.
+                                               LocalAdNetwork::Post(0, [weak, type, amount] {
+                                                 if (std::shared_ptr<LocalRewardVideo> self = weak.lock()) {
+                                                   self->OnAdRewarded.Invoke(type, amount);
+                                                   self->OnAdClosed.Invoke();
+                                                 }
+                                               });
+                                             });
+  LocalAdNetwork::Post(0, [weak] {
+    if (std::shared_ptr<LocalRewardVideo> self = weak.lock()) {
+      self->OnAdOpening.Invoke();
+    }
+  });
+}
+
+}  // namespace Tovrek

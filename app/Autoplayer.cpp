@@ -1,0 +1,389 @@
+#include "app/Autoplayer.h"
+
+#include "app/ScriptDriver.h"
+#include "app/UiDump.h"
+#include "board/GameArea.h"
+#include "engine/Canvas.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TextLabel.h"
+#include "puzzle/GameManager.h"
+#include "screens/LevelListItem.h"
+#include "screens/PackListItem.h"
+#include "services/CurrencyManager.h"
+#include "ui/PopupManager.h"
+#include "ui/ScreenManager.h"
+
+namespace Tovrek::Tessary {
+
+using namespace Engine;
+
+namespace {
+
+constexpr int SettleFrames = 30;   // after a tap: transitions and popup entrances take ~0.3-0.5 s
+constexpr int StuckFrames = 1800;  // 30 s at 60 Hz without a decision that moves the game on
+
+bool Tappable(const SceneObject& object) {
+  if (!object.ActiveInHierarchy() || object.IsDestroyed()) {
+    return false;
+  }
+  if (const auto* button = object.GetComponent<Button>(); button != nullptr && !button->IsInteractable()) {
+    return false;
+  }
+  return FadeGroup::AlphaAt(object) > 0.99f && FadeGroup::InteractableAt(object) && FadeGroup::BlocksInputAt(object);
+}
+
+SceneObject* FindActive(SceneObject& root, const std::string& name) {
+  if (!root.ActiveSelf() || root.IsDestroyed()) {
+    return nullptr;
+  }
+  if (root.Name() == name) {
+    return &root;
+  }
+  for (int i = 0; i < root.ChildCount(); ++i) {
+    if (SceneObject* found = FindActive(*root.Child(i), name)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+Vec2 CentreOnScreen(const SceneObject& object) { return object.Node().LocalToScreen(object.Node().GetRect().Center()); }
+
+// Whether the point is inside the scroll view's viewport (a row half hidden by it is not tapped).
+bool InsideViewport(const SceneObject& object) {
+  const ScrollView* view = object.GetComponentInParent<ScrollView>();
+  if (view == nullptr) {
+    return true;
+  }
+  const Vec2 centre = CentreOnScreen(object);
+  const UINode& viewport = view->Viewport();
+  const Rect rect = viewport.GetRect();
+  const Vec2 local = viewport.ScreenToLocal(centre);
+  const float margin = object.Node().GetRect().height * 0.5f;
+  return local.x >= rect.x && local.x <= rect.x + rect.width && local.y >= rect.y + margin &&
+         local.y <= rect.y + rect.height - margin;
+}
+
+std::string CurrentPopup() {
+  if (!PopupManager::Exists()) {
+    return {};
+  }
+  PopupManager* manager = PopupManager::Instance();
+  const auto active = manager->ActivePopups();
+  if (active.empty()) {
+    return {};
+  }
+  for (const auto& info : manager->popupInfos) {
+    if (info.popup.Get() == active.back()) {
+      return info.popupId;
+    }
+  }
+  return "?";
+}
+
+}  // namespace
+
+Autoplayer::Autoplayer(int levels_, int pointerId_, std::ostream* out_)
+    : levels(levels_), pointerId(pointerId_), out(out_) {}
+
+Autoplayer::~Autoplayer() = default;
+
+void Autoplayer::CountLevel(bool ok, const std::string& why) {
+  const std::string id = playingLevelId.empty() ? std::string("?") : playingLevelId;
+  if (ok) {
+    ++completed;
+  } else {
+    ++failed;
+  }
+  if (out != nullptr) {
+    *out << "autoplay: level " << id << (ok ? " completed" : " failed: " + why) << " (" << (completed + failed) << "/"
+         << levels << ")" << std::endl;
+  }
+  countedLevelId = id;
+}
+
+Autoplayer::Status Autoplayer::Step() {
+  if (finished) {
+    return Status::Done;
+  }
+  // Work in progress first: a tap is down then up on two frames, a drag one frame per point.
+  if (tap) {
+    InputEvent event;
+    event.pointerId = pointerId;
+    event.isTouch = pointerId >= 0;
+    event.position = tap->screen;
+    event.type = tap->stage == 0 ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
+    Input::Queue(event);
+    if (++tap->stage == 2) {
+      tap.reset();
+      Wait(SettleFrames);
+    }
+    return Status::Running;
+  }
+  if (dragStep < dragPath.size()) {
+    InputEvent event;
+    event.pointerId = pointerId;
+    event.isTouch = pointerId >= 0;
+    event.position = dragPath[dragStep];
+    event.type = dragStep == 0                     ? InputEvent::Type::PointerDown
+                 : dragStep + 1 == dragPath.size() ? InputEvent::Type::PointerUp
+                                                   : InputEvent::Type::PointerMove;
+    Input::Queue(event);
+    if (++dragStep == dragPath.size()) {
+      Wait(SettleFrames * 2);  // let the list settle
+    }
+    return Status::Running;
+  }
+  if (placer) {
+    const auto status = placer->Step();
+    if (status == PiecePlacer::Status::Running) {
+      return Status::Running;
+    }
+    if (status == PiecePlacer::Status::Failed) {
+      error = placer->Error();
+    }
+    placer.reset();
+    Wait(status == PiecePlacer::Status::Done ? 12 : SettleFrames);
+    return Status::Running;
+  }
+  if (waitFrames > 0) {
+    --waitFrames;
+    return Status::Running;
+  }
+  if (completed + failed >= levels) {
+    finished = true;
+    if (out != nullptr) {
+      *out << "autoplay: " << completed << " levels completed, " << failed << " failed" << std::endl;
+    }
+    return Status::Done;
+  }
+  if (Decide()) {
+    idleFrames = 0;
+    return Status::Running;
+  }
+  if (++idleFrames > StuckFrames) {
+    error = "the game did not move on for " + std::to_string(StuckFrames) + " frames" +
+            (error.empty() ? std::string() : " (last problem: " + error + ")");
+    if (out != nullptr) {
+      *out << "autoplay: " << completed << " levels completed, " << failed + 1 << " failed" << std::endl;
+    }
+    return Status::Failed;
+  }
+  return Status::Running;
+}
+
+bool Autoplayer::TapObject(SceneObject* object) {
+  if (object == nullptr || !Tappable(*object)) {
+    return false;
+  }
+  tap = std::make_unique<Tap>();
+  tap->screen = CentreOnScreen(*object);
+  return true;
+}
+
+bool Autoplayer::TapNamed(const std::string& name) {
+  Scene* scene = Scene::Current();
+  return scene != nullptr && TapObject(FindActive(scene->Root(), name));
+}
+
+void Autoplayer::ScrollList(SceneObject* scrollView, float units) {
+  const UINode& viewport = scrollView->GetComponent<ScrollView>()->Viewport();
+  const Vec2 centre = viewport.LocalToScreen(viewport.GetRect().Center());
+  const float pixels = units * Canvas::ScaleFactor();
+  // A slow drag (no fling): press, twelve moves, release.
+  dragPath.clear();
+  dragStep = 0;
+  for (int i = 0; i <= 12; ++i) {
+    dragPath.push_back(centre + Vec2{0, -pixels * 0.5f + pixels * static_cast<float>(i) / 12.0f});
+  }
+  dragPath.push_back(dragPath.back());
+}
+
+PackInfo* Autoplayer::TargetPack() {
+  GameManager* game = GameManager::Instance();
+  const int coins = CurrencyManager::Exists() ? CurrencyManager::Instance()->GetAmount("coins") : 0;
+  for (const BundleInfo& bundle : game->BundleInfos()) {
+    for (const PackInfo& constPack : bundle.packInfos) {
+      auto& pack = const_cast<PackInfo&>(constPack);
+      if (game->GetNumCompletedLevels(pack) >= static_cast<int>(pack.LevelDatas().size())) {
+        continue;
+      }
+      if (!game->IsPackLocked(pack) || coins >= pack.unlockCoinsAmount) {
+        return &pack;
+      }
+    }
+  }
+  return nullptr;
+}
+
+bool Autoplayer::Decide() {
+  if (!ScreenManager::Exists() || !GameManager::Exists()) {
+    error = "the game's managers are missing";
+    return false;
+  }
+  const std::string popup = CurrentPopup();
+  if (!popup.empty()) {
+    return OnPopup(popup);
+  }
+  const std::string screen = ScreenManager::Instance()->CurrentScreenId();
+  if (screen == "main") {
+    return TapNamed("PlayButton");
+  }
+  if (screen == "bundles") {
+    return OnBundles();
+  }
+  if (screen == "pack_levels") {
+    return OnLevelList();
+  }
+  if (screen == "game") {
+    return OnGame();
+  }
+  return false;
+}
+
+bool Autoplayer::OnPopup(const std::string& popupId) {
+  if (popupId == "level_complete") {
+    GameManager* game = GameManager::Instance();
+    if (LevelData* level = game->ActiveLevelData(); level != nullptr && countedLevelId != level->Id()) {
+      playingLevelId = level->Id();
+      CountLevel(true, {});
+      return true;
+    }
+    if (completed + failed >= levels) {
+      return false;  // the last level is counted; Step ends the run
+    }
+    // Next level while the pack has one, else back to the list (which then leads on).
+    PackInfo* pack = game->ActivePackInfo();
+    LevelData* level = game->ActiveLevelData();
+    const bool hasNext =
+        pack != nullptr && level != nullptr && level->LevelIndex() + 1 < static_cast<int>(pack->LevelDatas().size());
+    return hasNext ? TapNamed("NextLevelButton") : (TapNamed("LevelListButton") || TapNamed("BackToMenuButton"));
+  }
+  if (popupId == "purchase_pack") {
+    return TapNamed("UnlockButton") || TapNamed("CloseButton");
+  }
+  if (popupId == "consent") {
+    return TapNamed("NonPersonalisedButton");
+  }
+  return TapNamed("CloseButton");
+}
+
+bool Autoplayer::OnBundles() {
+  PackInfo* target = TargetPack();
+  if (target == nullptr) {
+    error = "every pack is finished or too dear";
+    return false;
+  }
+  Scene* scene = Scene::Current();
+  // Which bundle is on show: its name is the bundle header's label.
+  const BundleInfo* targetBundle = nullptr;
+  for (const BundleInfo& bundle : GameManager::Instance()->BundleInfos()) {
+    for (const PackInfo& pack : bundle.packInfos) {
+      if (&pack == target) {
+        targetBundle = &bundle;
+      }
+    }
+  }
+  SceneObject* header = FindActive(scene->Root(), "BundleName");
+  const TextLabel* headerLabel = header != nullptr ? header->GetComponent<TextLabel>() : nullptr;
+  if (targetBundle != nullptr && headerLabel != nullptr && headerLabel->text != targetBundle->bundleName) {
+    return TapNamed("RightButton");
+  }
+  for (PackListItem* item : scene->FindAll<PackListItem>(false)) {
+    const TextLabel* name = item->nameText.Get();
+    if (name != nullptr && name->text == target->packName && Tappable(*item->Owner())) {
+      if (!InsideViewport(*item->Owner())) {
+        if (++scrollTries > 20) {
+          error = "cannot scroll to the pack " + target->packName;
+          return false;
+        }
+        SceneObject* view = item->Owner()->GetComponentInParent<ScrollView>()->Owner();
+        ScrollList(view, 500);
+        return true;
+      }
+      scrollTries = 0;
+      return TapObject(item->Owner());
+    }
+  }
+  return false;
+}
+
+bool Autoplayer::OnLevelList() {
+  GameManager* game = GameManager::Instance();
+  PackInfo* pack = game->ActivePackInfo();
+  if (pack == nullptr) {
+    return TapNamed("BackButton");
+  }
+  // The first level of the pack not finished yet; a finished pack sends us back for the next.
+  LevelData* target = nullptr;
+  for (const auto& level : pack->LevelDatas()) {
+    if (!game->IsLevelCompleted(*level)) {
+      target = level.get();
+      break;
+    }
+  }
+  if (target == nullptr || TargetPack() != pack) {
+    return TapNamed("BackButton");
+  }
+  Scene* scene = Scene::Current();
+  const std::string number = std::to_string(target->LevelIndex() + 1);
+  int lowestShown = -1;
+  for (LevelListItem* item : scene->FindAll<LevelListItem>(false)) {
+    const TextLabel* label = item->levelNumberText.Get();
+    if (label == nullptr || !item->Owner()->ActiveInHierarchy()) {
+      continue;
+    }
+    if (label->text == number && InsideViewport(*item->Owner())) {
+      scrollTries = 0;
+      return TapObject(item->Owner());
+    }
+    lowestShown = std::max(lowestShown, std::atoi(label->text.c_str()));
+  }
+  if (++scrollTries > 40) {
+    error = "cannot scroll to level " + number;
+    return false;
+  }
+  SceneObject* view = nullptr;
+  for (ScrollView* candidate : scene->FindAll<ScrollView>(false)) {
+    if (candidate->IsActiveAndEnabled()) {
+      view = candidate->Owner();
+    }
+  }
+  if (view == nullptr) {
+    return false;
+  }
+  ScrollList(view, lowestShown >= 0 && lowestShown < target->LevelIndex() + 1 ? 500 : -500);
+  return true;
+}
+
+bool Autoplayer::OnGame() {
+  GameManager* game = GameManager::Instance();
+  LevelData* level = game->ActiveLevelData();
+  LevelSaveData* state = game->ActiveLevelSaveData();
+  GameArea* board = PiecePlacer::ActiveBoard();
+  if (level == nullptr || state == nullptr || board == nullptr) {
+    return false;  // the level is complete and its popup is on its way
+  }
+  if (playingLevelId != level->Id()) {
+    playingLevelId = level->Id();
+  }
+  // The solution is the level file itself: every piece's anchor cell as the file lists it.
+  for (const LevelData::Shape& shape : level->Shapes()) {
+    const auto index = static_cast<std::size_t>(shape.index);
+    const CellPos anchor = shape.Anchor();
+    const bool placed = index < state->placedCellPositions.size() && state->placedCellPositions[index] &&
+                        *state->placedCellPositions[index] == anchor;
+    if (!placed) {
+      placer = std::make_unique<PiecePlacer>(shape.index, anchor.x, anchor.y, pointerId);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace Tovrek::Tessary

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/PiecePlacer.h"
+#include "engine/Math.h"
+
+namespace Tovrek::Engine {
+class SceneObject;
+}
+
+namespace Tovrek::Tessary {
+
+class LevelData;
+class PackInfo;
+
+// Plays levels by itself through the real UI, as a patient player would: from wherever it is it
+// finds its way to the first unfinished level, drags every piece to its solution cell, takes
+// "next level", goes back and on to the next pack when a pack ends, and buys a locked pack when
+// it has the coins. Every touch is a pointer event at a screen position; the game's state is
+// only read, to decide where to touch.
+class Autoplayer {
+public:
+  enum class Status { Running, Done, Failed };
+
+  Autoplayer(int levels, int pointerId, std::ostream* out);
+  ~Autoplayer();
+
+  // Called once per frame after the frame ran.
+  Status Step();
+  const std::string& Error() const { return error; }
+  int Completed() const { return completed; }
+  int FailedLevels() const { return failed; }
+
+private:
+  struct Tap {
+    Engine::Vec2 screen;
+    int stage = 0;
+  };
+
+  bool Decide();
+  bool OnPopup(const std::string& popupId);
+  bool OnBundles();
+  bool OnLevelList();
+  bool OnGame();
+  bool TapObject(Engine::SceneObject* object);
+  bool TapNamed(const std::string& name);
+  void ScrollList(Engine::SceneObject* scrollView, float units);
+  PackInfo* TargetPack();
+  void CountLevel(bool ok, const std::string& why);
+  void Wait(int frames) { waitFrames = frames; }
+
+  int levels;
+  int pointerId;
+  std::ostream* out;
+  int completed = 0;
+  int failed = 0;
+  int waitFrames = 0;
+  int idleFrames = 0;  // frames without anything to do; too many means the game is stuck
+  int scrollTries = 0;
+  std::unique_ptr<Tap> tap;
+  std::vector<Engine::Vec2> dragPath;
+  std::size_t dragStep = 0;
+  std::unique_ptr<PiecePlacer> placer;
+  std::string countedLevelId;  // the level whose completion was counted last
+  std::string playingLevelId;
+  bool finished = false;
+  std::string error;
+};
+
+}  // namespace Tovrek::Tessary

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Math.h"
+
+namespace Tovrek::Tessary {
+
+class GameArea;
+
+// Drags one piece of the board so that its anchor lands on a grid cell, through pointer events
+// as a finger would: press on the piece, lift it clear, steer the finger until the piece's
+// anchor hangs over the cell, release. It only reads the board to aim.
+class PiecePlacer {
+public:
+  enum class Status { Running, Done, Failed };
+
+  PiecePlacer(int shapeIndex, int column, int row, int pointerId);
+
+  // Called once per frame after the frame ran; queues the next pointer event.
+  Status Step();
+  const std::string& Error() const { return error; }
+
+  // The active board on screen, or null.
+  static GameArea* ActiveBoard();
+
+private:
+  bool Aim(Engine::Vec2& anchorScreen, Engine::Vec2& targetScreen);
+  void Queue(int type, Engine::Vec2 screen);
+
+  int shapeIndex;
+  int column;
+  int row;
+  int pointerId;
+  int step = 0;
+  Engine::Vec2 finger{};
+  std::string error;
+};
+
+}  // namespace Tovrek::Tessary

@@ -1,0 +1,131 @@
+#include "app/scene/GameScene.h"
+
+#include <any>
+#include <utility>
+#include <vector>
+
+#include "ads/MobileAdsManager.h"
+#include "app/Theme.h"
+#include "app/scene/SceneBuilders.h"
+#include "app/scene/SceneKit.h"
+#include "engine/Canvas.h"
+#include "engine/io/PackagedData.h"
+#include "puzzle/Catalogue.h"
+#include "puzzle/GameManager.h"
+#include "services/CurrencyManager.h"
+#include "services/GameEventManager.h"
+#include "services/InvokeOnMainThread.h"
+#include "services/SaveManager.h"
+#include "services/SoundManager.h"
+#include "ui/PopupManager.h"
+#include "ui/ScreenManager.h"
+
+namespace Tovrek::Tessary {
+
+using namespace Engine;
+using namespace SceneBuilders;
+
+bool GameScene::Build(Platform&, std::string& error) { return BuildFrom(PackagedData::Folder(), error); }
+
+bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Parts* parts) {
+  std::vector<BundleInfo> bundles;
+  if (!Catalogue::TryLoad(assetsDir, bundles, error)) {
+    return false;
+  }
+  if (bundles.empty()) {
+    // The bundle screen pages through bundles and always shows one.
+    error = std::string(Catalogue::FileName) + ": the catalogue has no bundles";
+    return false;
+  }
+
+  // ---- The UI: screens, then the top bar over them, then the popups over everything.
+  SceneObject* canvas = SceneObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  canvas->Node().Stretch();
+  SceneObject* background = SceneKit::Fill("Background", canvas);
+  SceneKit::Paint(background, Theme::Background)->raycastTarget = false;
+  // Templates the screens clone; inactive, so they are neither drawn nor woken.
+  SceneObject* templates = SceneObject::Create("Templates", canvas);
+  templates->SetActive(false);
+
+  SceneObject* screensRoot = SceneKit::Fill("Screens", canvas);
+  MainScreen* mainScreen = BuildMainScreen(screensRoot);
+  BundleScreen* bundleScreen = BuildBundleScreen(screensRoot, templates);
+  LevelListScreen* levelListScreen = BuildLevelListScreen(screensRoot, templates);
+  TextLabel* hintPrice = nullptr;
+  GameScreen* gameScreen = BuildGameScreen(screensRoot, templates, hintPrice);
+  TopBar* topBar = BuildTopBar(canvas);
+
+  SceneObject* popupsRoot = SceneKit::Fill("Popups", canvas);
+  LevelCompletePopup* levelComplete = BuildLevelCompletePopup(popupsRoot);
+  PurchasePackPopup* purchasePack = BuildPurchasePackPopup(popupsRoot);
+  NotEnoughCurrencyPopup* notEnough = BuildNotEnoughCurrencyPopup(popupsRoot);
+  SettingsPopup* settings = BuildSettingsPopup(popupsRoot);
+  RewardAdGrantedPopup* rewardGranted = BuildRewardAdGrantedPopup(popupsRoot);
+  ConsentPopup* consent = BuildConsentPopup(popupsRoot);
+
+  // ---- The managers, after the canvas (see the class comment).
+  SceneObject* managers = SceneObject::Create("Managers");
+  auto* eventManager = managers->AddComponent<GameEventManager>();
+  auto* saveManager = managers->AddComponent<SaveManager>();
+  auto* currencyManager = managers->AddComponent<CurrencyManager>();
+  auto* soundManager = managers->AddComponent<SoundManager>();
+  auto* gameManager = managers->AddComponent<GameManager>();
+  gameManager->bundleInfos = std::move(bundles);
+  gameManager->services.playSound = [](const std::string& soundId) {
+    if (SoundManager* sounds = SoundManager::Instance()) {
+      sounds->Play(soundId);
+    }
+  };
+  auto* screenManager = managers->AddComponent<ScreenManager>();
+  screenManager->homeScreenId = "main";
+  screenManager->screens = {mainScreen, bundleScreen, levelListScreen, gameScreen};
+  auto* popupManager = managers->AddComponent<PopupManager>();
+  popupManager->popupInfos = {{"level_complete", levelComplete},    {"purchase_pack", purchasePack},
+                              {"not_enough_coins", notEnough},      {"settings", settings},
+                              {"reward_ad_granted", rewardGranted}, {"consent", consent}};
+  auto* adsManager = managers->AddComponent<MobileAdsManager>();
+  adsManager->consentPopupId = "consent";
+  consent->onConsentChosen = [](bool personalised) {
+    if (MobileAdsManager* ads = MobileAdsManager::Instance()) {
+      ads->SetConsentStatus(personalised ? ConsentType::Personalized : ConsentType::NonPersonalized);
+    }
+  };
+  CurrencyManager::SetNotEnoughCurrencyPopupRequest(
+      [](const std::string& popupId, const CurrencyManager::Settings& currencySettings) {
+        if (PopupManager* popups = PopupManager::Instance()) {
+          popups->Show(popupId, {std::any(currencySettings)});
+        }
+      });
+  InvokeOnMainThread::CreateInstance();
+
+  if (hintPrice != nullptr) {
+    hintPrice->text = std::to_string(gameManager->hintCoinCost);
+  }
+
+  if (parts != nullptr) {
+    parts->canvas = canvas;
+    parts->gameManager = gameManager;
+    parts->saveManager = saveManager;
+    parts->currencyManager = currencyManager;
+    parts->soundManager = soundManager;
+    parts->screenManager = screenManager;
+    parts->popupManager = popupManager;
+    parts->eventManager = eventManager;
+    parts->adsManager = adsManager;
+    parts->topBar = topBar;
+    parts->mainScreen = mainScreen;
+    parts->bundleScreen = bundleScreen;
+    parts->levelListScreen = levelListScreen;
+    parts->gameScreen = gameScreen;
+    parts->levelCompletePopup = levelComplete;
+    parts->purchasePackPopup = purchasePack;
+    parts->notEnoughCurrencyPopup = notEnough;
+    parts->settingsPopup = settings;
+    parts->rewardAdGrantedPopup = rewardGranted;
+    parts->consentPopup = consent;
+  }
+  return true;
+}
+
+}  // namespace Tovrek::Tessary

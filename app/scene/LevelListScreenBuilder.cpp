@@ -1,0 +1,70 @@
+#include "app/scene/SceneBuilders.h"
+#include "app/scene/SceneKit.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollView.h"
+
+namespace Tovrek::Tessary::SceneBuilders {
+
+using namespace Engine;
+using namespace SceneKit;
+
+namespace {
+
+constexpr float ItemSize = 200;
+
+LevelListItem* BuildLevelListItemTemplate(SceneObject* templates) {
+  SceneObject* item = Box("level_list_item", templates, {0.5f, 0.5f}, {0, 0}, {ItemSize, ItemSize});
+  Image* background = Paint(item, Theme::PanelLight, SpriteShape::RoundedRectangle, 44);
+  auto* level = item->AddComponent<LevelListItem>();
+  MakeClickable(item, nullptr);
+  level->background = background;
+  level->playableColor = Theme::PanelLight;
+  level->completedColor = Theme::Panel;
+  level->lockedColor = Theme::Track;
+  level->levelNumberText =
+      LabelAt("Number", item, {0.5f, 0.5f}, {0, 4}, {ItemSize, 110}, "1", Theme::HeadingSize * 1.1f, Theme::Text);
+  SceneObject* check = CheckIcon(item, {62, -62}, 64);
+  level->completeIcon = check->GetComponent<Image>();
+  SceneObject* lock = LockIcon(item, {0, 0}, 80, Theme::Locked);
+  // The lock is drawn by its parts; the list item switches the graphics below the icon's image.
+  Paint(lock, Color::Clear())->raycastTarget = false;
+  level->lockedIcon = lock->GetComponent<Image>();
+  return level;
+}
+
+}  // namespace
+
+LevelListScreen* BuildLevelListScreen(SceneObject* parent, SceneObject* templates) {
+  auto* screen = MakeScreen<LevelListScreen>(parent, "pack_levels");
+  SceneObject* root = screen->Owner();
+  screen->packNameText =
+      LabelAt("PackName", root, {0.5f, 1}, {0, -300}, {1000, 120}, "", Theme::HeadingSize * 1.1f, Theme::Text);
+
+  SceneObject* viewport = Fill("LevelListViewport", root, Theme::Margin, Theme::Margin, Theme::Margin, 390);
+  Paint(viewport, Color::Clear());
+  viewport->AddComponent<RectMask>();
+  SceneObject* content = SceneObject::Create("LevelList", viewport);
+  UINode& contentNode = content->Node();
+  contentNode.anchorMin = {0, 1};
+  contentNode.anchorMax = {1, 1};
+  contentNode.pivot = {0.5f, 1};
+  contentNode.sizeDelta = {0, 0};
+  auto* grid = content->AddComponent<GridLayout>();
+  grid->cellSize = {ItemSize, ItemSize};
+  grid->spacing = {30, 30};
+  grid->constraint = GridLayout::Constraint::FixedColumnCount;
+  grid->constraintCount = 4;
+  grid->childAlignment = ChildAlignment::UpperCenter;
+  grid->padding = {0, 0, 20, 40};
+  grid->fitContentHeight = true;
+  auto* scroll = viewport->AddComponent<ScrollView>();
+  scroll->content = &contentNode;
+  scroll->viewport = &viewport->Node();
+  screen->levelListContainer = &contentNode;
+  screen->levelListScrollRect = scroll;
+  screen->levelListItemPrefab = BuildLevelListItemTemplate(templates);
+  return screen;
+}
+
+}  // namespace Tovrek::Tessary::SceneBuilders

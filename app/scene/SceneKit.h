@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/Theme.h"
+#include "engine/Math.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+
+namespace Tovrek::Tessary::SceneKit {
+
+// Small pieces the scene builders put every screen together from, so that all of them share
+// one look: boxes, paint, labels, buttons with their press sound, and a few drawn icons.
+
+// An object of the size, at the position from an anchor point of its parent.
+Engine::SceneObject* Box(const std::string& name, Engine::SceneObject* parent, Engine::Vec2 anchor,
+                         Engine::Vec2 position, Engine::Vec2 size);
+// An object that fills its parent less the insets (left, bottom, right, top).
+Engine::SceneObject* Fill(const std::string& name, Engine::SceneObject* parent, float left = 0, float bottom = 0,
+                          float right = 0, float top = 0);
+Engine::Image* Paint(Engine::SceneObject* object, Engine::Color color,
+                     Engine::SpriteShape shape = Engine::SpriteShape::Rectangle, float radius = 0);
+// A label filling `parent`.
+Engine::TextLabel* Label(Engine::SceneObject* parent, const std::string& text, float size, Engine::Color color,
+                         Engine::TextAlignment alignment = Engine::TextAlignment::Center);
+// A label in a box of its own.
+Engine::TextLabel* LabelAt(const std::string& name, Engine::SceneObject* parent, Engine::Vec2 anchor,
+                           Engine::Vec2 position, Engine::Vec2 size, const std::string& text, float fontSize,
+                           Engine::Color color, Engine::TextAlignment alignment = Engine::TextAlignment::Center);
+// A rounded button with a caption (none when empty), its press sound and the click handler.
+Engine::Button* MakeButton(const std::string& name, Engine::SceneObject* parent, Engine::Vec2 anchor,
+                           Engine::Vec2 position, Engine::Vec2 size, const Theme::ButtonStyle& style,
+                           const std::string& caption, std::function<void()> onClick);
+// Gives an existing object the button behaviour and the press sound.
+Engine::Button* MakeClickable(Engine::SceneObject* object, std::function<void()> onClick);
+
+// Drawn icons, centred in `parent` (or at `position` from its centre).
+void Chevron(Engine::SceneObject* parent, bool pointsLeft, float size, Engine::Color color);
+Engine::SceneObject* CoinIcon(Engine::SceneObject* parent, Engine::Vec2 position, float size);
+Engine::SceneObject* LockIcon(Engine::SceneObject* parent, Engine::Vec2 position, float size, Engine::Color color);
+Engine::SceneObject* CheckIcon(Engine::SceneObject* parent, Engine::Vec2 position, float size);
+
+}  // namespace Tovrek::Tessary::SceneKit

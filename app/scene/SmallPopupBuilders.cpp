@@ -1,0 +1,147 @@
+#include "app/scene/SceneBuilders.h"
+#include "app/scene/SceneKit.h"
+#include "ui/ToggleSlider.h"
+
+namespace Tovrek::Tessary::SceneBuilders {
+
+using namespace Engine;
+using namespace SceneKit;
+
+namespace {
+
+TextLabel* Title(SceneObject* panel, const std::string& text) {
+  return LabelAt("Title", panel, {0.5f, 1}, {0, -110}, {820, 110}, text, Theme::HeadingSize * 1.05f, Theme::Text);
+}
+
+TextLabel* Message(SceneObject* panel, Vec2 position, Vec2 size) {
+  TextLabel* message = LabelAt("Message", panel, {0.5f, 0.5f}, position, size, "", Theme::BodySize, Theme::TextMuted);
+  message->wrap = true;
+  return message;
+}
+
+// A button that closes the popup as cancelled.
+template <class P>
+void CloseButton(P* popup, SceneObject* panel, Vec2 position, Vec2 size, const std::string& caption,
+                 const Theme::ButtonStyle& style = Theme::SecondaryButton) {
+  Handle<P> self(popup);
+  MakeButton("CloseButton", panel, {0.5f, 0.5f}, position, size, style, caption, [self] {
+    if (P* open = self.Get()) {
+      open->Hide(true);
+    }
+  });
+}
+
+ToggleSlider* Switch(SceneObject* row) {
+  SceneObject* track = Box("Switch", row, {1, 0.5f}, {-110, 0}, {200, 100});
+  Image* trackImage = Paint(track, Theme::Locked, SpriteShape::RoundedRectangle, 50);
+  auto* toggle = track->AddComponent<ToggleSlider>();
+  SceneObject* slideArea = Box("SlideArea", track, {0.5f, 0.5f}, {0, 0}, {100, 100});
+  SceneObject* knob = Box("Knob", slideArea, {0.5f, 0.5f}, {0, 0}, {84, 84});
+  Paint(knob, Theme::Text, SpriteShape::Circle)->raycastTarget = false;
+  toggle->handle = &knob->Node();
+  toggle->handleSlideArea = &slideArea->Node();
+  toggle->handleAnimSpeed = 0.15f;
+  toggle->handleColorGraphic = trackImage;
+  toggle->handleOnColor = Theme::Positive;
+  toggle->handleOffColor = Theme::Locked;
+  return toggle;
+}
+
+SceneObject* SettingRow(SceneObject* panel, const std::string& name, float y) {
+  SceneObject* row = Box(name + "Row", panel, {0.5f, 0.5f}, {0, y}, {760, 130});
+  Paint(row, Theme::PanelLight, SpriteShape::RoundedRectangle, 36)->raycastTarget = false;
+  LabelAt("Name", row, {0, 0.5f}, {250, 0}, {420, 100}, name, Theme::BodySize * 1.1f, Theme::Text, TextAlignment::Left);
+  return row;
+}
+
+}  // namespace
+
+PurchasePackPopup* BuildPurchasePackPopup(SceneObject* parent) {
+  SceneObject* panel = nullptr;
+  auto* popup = MakePopup<PurchasePackPopup>(parent, "PurchasePackPopup", {Theme::PopupWidth, 1020}, panel);
+  Handle<PurchasePackPopup> self(popup);
+  Title(panel, "LOCKED PACK");
+  LockIcon(panel, {0, 250}, 150, Theme::Accent);
+  popup->messageText = Message(panel, {0, 70}, {780, 150});
+  SceneObject* price = Box("Price", panel, {0.5f, 0.5f}, {0, -75}, {340, 100});
+  Paint(price, Theme::Track, SpriteShape::RoundedRectangle, 50)->raycastTarget = false;
+  CoinIcon(price, {-100, 0}, 70);
+  popup->amountText =
+      LabelAt("Amount", price, {0.5f, 0.5f}, {35, 0}, {220, 90}, "x 0", Theme::HeadingSize * 0.85f, Theme::Coin);
+  MakeButton("UnlockButton", panel, {0.5f, 0.5f}, {0, -250}, {640, 160}, Theme::PrimaryButton, "UNLOCK", [self] {
+    if (PurchasePackPopup* open = self.Get()) {
+      open->Unlock();
+    }
+  });
+  CloseButton(popup, panel, {0, -420}, {640, 120}, "NOT NOW");
+  return popup;
+}
+
+NotEnoughCurrencyPopup* BuildNotEnoughCurrencyPopup(SceneObject* parent) {
+  SceneObject* panel = nullptr;
+  auto* popup = MakePopup<NotEnoughCurrencyPopup>(parent, "NotEnoughCoinsPopup", {Theme::PopupWidth, 980}, panel);
+  Handle<NotEnoughCurrencyPopup> self(popup);
+  popup->titleText = Title(panel, "");
+  CoinIcon(panel, {0, 240}, 150);
+  popup->messageText = Message(panel, {0, 50}, {780, 170});
+  SceneObject* row = Box("Buttons", panel, {0.5f, 0.5f}, {0, -180}, {700, 170});
+  Button* reward =
+      MakeButton("RewardAdButton", row, {0.5f, 0.5f}, {0, 0}, {640, 150}, Theme::PositiveButton, "", [self] {
+        if (NotEnoughCurrencyPopup* open = self.Get()) {
+          open->OnRewardAdButtonClick();
+        }
+      });
+  popup->rewardAdButtonText = Label(reward->Owner()->Find("Face"), "", Theme::ButtonTextSize * 0.9f, Theme::AccentText);
+  popup->rewardAdButton = reward->Owner();
+  popup->buttonsContainer = row;
+  CloseButton(popup, panel, {0, -380}, {640, 130}, "OK");
+  return popup;
+}
+
+SettingsPopup* BuildSettingsPopup(SceneObject* parent) {
+  SceneObject* panel = nullptr;
+  auto* popup = MakePopup<SettingsPopup>(parent, "SettingsPopup", {Theme::PopupWidth, 800}, panel);
+  Title(panel, "SETTINGS");
+  popup->musicToggle = Switch(SettingRow(panel, "Music", 130));
+  popup->soundToggle = Switch(SettingRow(panel, "Sound effects", -30));
+  CloseButton(popup, panel, {0, -260}, {640, 150}, "DONE", Theme::PrimaryButton);
+  return popup;
+}
+
+RewardAdGrantedPopup* BuildRewardAdGrantedPopup(SceneObject* parent) {
+  SceneObject* panel = nullptr;
+  auto* popup = MakePopup<RewardAdGrantedPopup>(parent, "RewardAdGrantedPopup", {Theme::PopupWidth, 760}, panel);
+  popup->titleText = Title(panel, "");
+  CoinIcon(panel, {0, 140}, 150);
+  popup->messageText = Message(panel, {0, -40}, {780, 130});
+  CloseButton(popup, panel, {0, -240}, {640, 150}, "GREAT", Theme::PrimaryButton);
+  return popup;
+}
+
+ConsentPopup* BuildConsentPopup(SceneObject* parent) {
+  SceneObject* panel = nullptr;
+  auto* popup = MakePopup<ConsentPopup>(parent, "ConsentPopup", {Theme::PopupWidth, 1000}, panel);
+  // The choice is needed before ads can be shown; the back key must not skip it.
+  popup->canAndroidBackClosePopup = false;
+  Handle<ConsentPopup> self(popup);
+  Title(panel, "ADS AND YOU");
+  TextLabel* message = Message(panel, {0, 130}, {780, 340});
+  message->text =
+      "Ads keep this game free. May we show ads that match your interests? You can also see ads that are not "
+      "personalised.";
+  MakeButton("PersonalisedButton", panel, {0.5f, 0.5f}, {0, -170}, {700, 150}, Theme::PrimaryButton, "YES, PERSONALISE",
+             [self] {
+               if (ConsentPopup* open = self.Get()) {
+                 open->OnPersonalisedClicked();
+               }
+             });
+  MakeButton("NonPersonalisedButton", panel, {0.5f, 0.5f}, {0, -350}, {700, 130}, Theme::SecondaryButton,
+             "NO, THANK YOU", [self] {
+               if (ConsentPopup* open = self.Get()) {
+                 open->OnNonPersonalisedClicked();
+               }
+             });
+  return popup;
+}
+
+}  // namespace Tovrek::Tessary::SceneBuilders

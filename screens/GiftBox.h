@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/EasingCurve.h"
+#include "engine/FrameRoutine.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/FadeGroup.h"
+#include "ui/UINodeBehaviour.h"
+
+namespace Tovrek::Tessary {
+
+// The gift of the level complete popup: a box that flies to the middle of the screen, loses its
+// lid, lets its contents (the coin amount) rise out and fades away. ResetUI puts it back exactly
+// as authored, so every celebration starts from the same look.
+class GiftBox : public Engine::ComponentOf<GiftBox, UINodeBehaviour> {
+public:
+  static constexpr float FlightDuration = 1.0f;
+  static constexpr float PartDuration = 0.5f;
+  static constexpr float PauseAfterFlight = 0.5f;
+  static constexpr float BaseFadeDelay = 0.15f;
+  static constexpr float LidRise = 100;
+  static constexpr float ContentsRise = 300;
+
+  Engine::Handle<Engine::FadeGroup> giftBase;
+  Engine::Handle<Engine::FadeGroup> giftTop;
+  Engine::Handle<Engine::FadeGroup> giftContainer;
+  Engine::EasingCurve animCurve = Engine::EasingCurve::BackOut();
+
+  Engine::Handle<Engine::SceneObject> originalParent;
+  Engine::Vec2 originalScale{1, 1};
+  Engine::Vec2 originalPosition{};
+
+  // True from the start of PlayOpenAnimation until it ends or the box is reset.
+  bool IsOpening() const { return isOpening; }
+
+  void Awake() override;
+  Engine::FrameRoutine PlayOpenAnimation();
+  void ResetUI();
+
+private:
+  bool isOpening = false;
+};
+
+}  // namespace Tovrek::Tessary

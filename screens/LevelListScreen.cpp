@@ -1,0 +1,72 @@
+#include "screens/LevelListScreen.h"
+
+#include "puzzle/GameManager.h"
+#include "puzzle/LevelData.h"
+#include "puzzle/PackInfo.h"
+#include "services/GameEventManager.h"
+
+namespace Tovrek::Tessary {
+
+void LevelListScreen::Initialize() {
+  Screen::Initialize();
+  if (GameEventManager* events = GameEventManager::Instance()) {
+    events->RegisterEventHandler(GameEventManager::PackSelectedEventId,
+                                 GameEventManager::EventHandler::Bind(this, &LevelListScreen::OnPackSelected));
+  }
+}
+
+void LevelListScreen::OnDestroy() {
+  // The handler refers to the list's scene objects; it goes before they do.
+  levelListHandler.reset();
+  Screen::OnDestroy();
+}
+
+void LevelListScreen::OnPackSelected(const std::string&, const std::vector<std::any>& data) {
+  PackInfo* const* packPointer = data.empty() ? nullptr : std::any_cast<PackInfo*>(&data[0]);
+  PackInfo* pack = packPointer != nullptr ? *packPointer : nullptr;
+  if (pack == nullptr || pack == currentPackInfo) {
+    return;  // the same pack keeps its scroll position; Show refreshes the items
+  }
+  UpdateList(*pack);
+}
+
+void LevelListScreen::UpdateList(PackInfo& packInfo) {
+  currentPackInfo = &packInfo;
+  if (Engine::TextLabel* name = packNameText.Get()) {
+    name->text = packInfo.packName;
+  }
+  std::vector<LevelData*> levels;
+  for (const auto& level : packInfo.LevelDatas()) {
+    levels.push_back(level.get());
+  }
+  if (levelListHandler) {
+    levelListHandler->UpdateDataObjects(std::move(levels));
+    return;
+  }
+  levelListHandler = std::make_shared<RecyclableListHandler<LevelData*>>(
+      std::move(levels), levelListItemPrefab.Get(), levelListContainer.Get(), levelListScrollRect.Get());
+  Engine::Handle<LevelListScreen> self(this);
+  levelListHandler->OnListItemClicked() = [self](LevelData* const& level) {
+    if (LevelListScreen* screen = self.Get()) {
+      screen->OnLevelListItemClicked(level);
+    }
+  };
+  levelListHandler->Setup();
+}
+
+void LevelListScreen::Show(bool back, bool immediate) {
+  Screen::Show(back, immediate);
+  if (levelListHandler) {
+    levelListHandler->Refresh();
+  }
+}
+
+void LevelListScreen::OnLevelListItemClicked(LevelData* levelData) {
+  GameManager* game = GameManager::Instance();
+  if (game == nullptr || levelData == nullptr || currentPackInfo == nullptr || game->IsLevelLocked(*levelData)) {
+    return;
+  }
+  game->StartLevel(*currentPackInfo, *levelData);
+}
+
+}  // namespace Tovrek::Tessary

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/Handle.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/TextLabel.h"
+#include "ui/ClickableListItem.h"
+#include "ui/ProgressBar.h"
+
+namespace Tovrek::Tessary {
+
+class PackInfo;
+
+// One pack on the bundle screen: its name and description, and either its progress or its lock
+// with the coin price.
+class PackListItem : public Engine::ComponentOf<PackListItem, ClickableListItem> {
+public:
+  Engine::Handle<Engine::TextLabel> nameText;
+  Engine::Handle<Engine::TextLabel> descriptionText;
+  Engine::Handle<ProgressBar> progressBarContainer;
+  Engine::Handle<Engine::TextLabel> progressText;
+  Engine::Handle<Engine::SceneObject> lockedContainer;
+  Engine::Handle<Engine::SceneObject> coinsLockedContainer;
+  Engine::Handle<Engine::TextLabel> coinsAmountText;
+
+  void Setup(PackInfo& packInfo);
+};
+
+}  // namespace Tovrek::Tessary

@@ -1,0 +1,65 @@
+#include "screens/SettingsPopup.h"
+
+#include "services/SoundManager.h"
+
+namespace Tovrek::Tessary {
+
+void SettingsPopup::Update() {
+  Popup::Update();
+  if (!switchesBound) {
+    BindSwitches();
+  }
+}
+
+void SettingsPopup::BindSwitches() {
+  switchesBound = true;
+  SoundManager* sounds = SoundManager::Instance();
+  ToggleSlider* music = musicToggle.Get();
+  ToggleSlider* effects = soundToggle.Get();
+  if (music != nullptr) {
+    music->SetToggle(sounds == nullptr || sounds->IsMusicOn(), false);
+  }
+  if (effects != nullptr) {
+    effects->SetToggle(sounds == nullptr || sounds->IsSoundEffectsOn(), false);
+  }
+  // Only now, so setting the stored states does not write them back.
+  Engine::Handle<SettingsPopup> self(this);
+  if (music != nullptr) {
+    musicToken = music->OnValueChanged().Add([self](bool isOn) {
+      if (SettingsPopup* popup = self.Get()) {
+        popup->OnMusicValueChanged(isOn);
+      }
+    });
+  }
+  if (effects != nullptr) {
+    soundToken = effects->OnValueChanged().Add([self](bool isOn) {
+      if (SettingsPopup* popup = self.Get()) {
+        popup->OnSoundEffectsValueChanged(isOn);
+      }
+    });
+  }
+}
+
+void SettingsPopup::OnDestroy() {
+  if (ToggleSlider* music = musicToggle.Get(); music != nullptr && musicToken != 0) {
+    music->OnValueChanged().Remove(musicToken);
+  }
+  if (ToggleSlider* effects = soundToggle.Get(); effects != nullptr && soundToken != 0) {
+    effects->OnValueChanged().Remove(soundToken);
+  }
+  Popup::OnDestroy();
+}
+
+void SettingsPopup::OnMusicValueChanged(bool isOn) {
+  if (SoundManager* sounds = SoundManager::Instance()) {
+    sounds->SetSoundTypeOnOff(SoundType::Music, isOn);
+  }
+}
+
+void SettingsPopup::OnSoundEffectsValueChanged(bool isOn) {
+  if (SoundManager* sounds = SoundManager::Instance()) {
+    sounds->SetSoundTypeOnOff(SoundType::SoundEffect, isOn);
+  }
+}
+
+}  // namespace Tovrek::Tessary

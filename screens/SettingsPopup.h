@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/Action.h"
+#include "engine/Handle.h"
+#include "ui/Popup.h"
+#include "ui/ToggleSlider.h"
+
+namespace Tovrek::Tessary {
+
+// The settings dialog: music and sound effects switches bound to the sound manager.
+class SettingsPopup : public Engine::ComponentOf<SettingsPopup, Popup> {
+public:
+  Engine::Handle<ToggleSlider> musicToggle;
+  Engine::Handle<ToggleSlider> soundToggle;
+
+  bool SwitchesBound() const { return switchesBound; }
+
+  // The switches are read and bound in the first update, not in Start: each switch sets itself
+  // to its authored default and notifies in its own Start, and all Starts of a frame run before
+  // any update, so by then both have done so and cannot overwrite the stored choices.
+  void Update() override;
+  void OnDestroy() override;
+
+private:
+  void BindSwitches();
+  void OnMusicValueChanged(bool isOn);
+  void OnSoundEffectsValueChanged(bool isOn);
+
+  bool switchesBound = false;
+  Engine::Action<bool>::Token musicToken = 0;
+  Engine::Action<bool>::Token soundToken = 0;
+};
+
+}  // namespace Tovrek::Tessary

@@ -1,0 +1,288 @@
+#include "ads/MobileAdsManager.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AdsTestSupport.h"
+#include "ads/AdMobNetworkHandler.h"
+#include "ads/local/LocalAdNetwork.h"
+#include "engine/SceneObject.h"
+#include "engine/io/FileStorage.h"
+#include "services/SaveManager.h"
+#include "services/SaveSettings.h"
+
+using namespace Tovrek;
+using Engine::LogLevel;
+using Engine::SceneObject;
+using AdState = IMobileAdsManager::AdState;
+
+namespace {
+
+class MobileAdsManagerTest : public AdsTest {
+protected:
+  void SetUp() override {
+    AdsTest::SetUp();
+    UseNetworks("AdMob", "AdMob", "AdMob");
+    Settings().consentSetting = MobileAdsSettings::ConsentSetting::NotRequired;
+  }
+  MobileAdsManager* AddManager(const std::string& name = "ads") {
+    auto* manager = SceneObject::Create(name)->AddComponent<MobileAdsManager>();
+    manager->retryWaitTime = 1;
+    return manager;
+  }
+  // The manager starts on its first frame.
+  MobileAdsManager* StartManager() {
+    MobileAdsManager* manager = AddManager();
+    Frame();
+    return manager;
+  }
+  void CloseInterstitial() {
+    ASSERT_TRUE(PumpUntil([&] {
+      LocalAdOverlay* ad = FindOverlay(LocalAdOverlay::Kind::Interstitial);
+      return ad != nullptr && ad->CanClose();
+    }));
+    FindOverlay(LocalAdOverlay::Kind::Interstitial)->Close();
+  }
+};
+
+}  // namespace
+
+TEST_F(MobileAdsManagerTest, WithAdsSwitchedOffTheGameSeesNoAdsAndNothingIsRequested) {
+  Settings().adsEnabled = false;
+  Settings().adMobConfig.androidConfig.showBannerOnStart = true;
+  MobileAdsManager* manager = StartManager();
+  EXPECT_TRUE(log.Has(LogLevel::Info,
+                      "[MobileAdsManager] Ads are not enabled in settings, ads will not be initialized or requested"));
+  IMobileAdsManager& ads = IMobileAdsManager::Current();
+  ASSERT_EQ(&ads, manager) << "the game reaches the manager through the interface";
+  int raised = 0;
+  ads.OnInitialized().Add([&] { ++raised; });
+  int callbacks = 0;
+  IMobileAdsManager::AdEvent closed;
+  closed.Add([&] { ++callbacks; });
+  IMobileAdsManager::RewardAdGrantedEvent granted;
+  granted.Add([&](const std::string&, double) { ++callbacks; });
+
+  log.lines.clear();
+  for (int level = 0; level < 3; ++level) {
+    EXPECT_FALSE(ads.ShowInterstitialAd()) << "every level start";
+    ads.ShowBannerAd();
+  }
+  EXPECT_TRUE(log.lines.empty()) << "requests to ads that are off are ignored silently";
+  EXPECT_FALSE(ads.IsInitialized());
+  EXPECT_FALSE(ads.AreBannerAdsEnabled());
+  EXPECT_FALSE(ads.AreInterstitialAdsEnabled());
+  EXPECT_FALSE(ads.AreRewardAdsEnabled());
+  EXPECT_EQ(ads.GetBannerHeightInPixels(), 0) << "no screen makes room for a banner";
+  EXPECT_EQ(ads.GetBannerPosition(), IMobileAdsManager::BannerPosition::Bottom);
+  EXPECT_EQ(ads.RewardAdState(), AdState::None);
+  EXPECT_FALSE(ads.ShowRewardAd(closed, granted));
+  manager->SetConsentStatus(ConsentType::Personalized);
+  EXPECT_FALSE(ads.IsInitialized()) << "consent does not switch ads on";
+  PumpFor(0.3f);
+  EXPECT_EQ(callbacks, 0);
+  EXPECT_EQ(raised, 0);
+  EXPECT_EQ(FindOverlay(LocalAdOverlay::Kind::Banner), nullptr);
+  EXPECT_TRUE(LocalAdNetwork::Requests().empty());
+}
+
+TEST_F(MobileAdsManagerTest, OneNetworkForAllKindsIsOneHandlerServingAllThree) {
+  int initialized = 0;
+  MobileAdsManager* manager = AddManager();
+  manager->OnInitialized().Add([&] { ++initialized; });
+  EXPECT_FALSE(manager->IsInitialized());
+  Frame();
+  EXPECT_TRUE(manager->IsInitialized());
+  EXPECT_EQ(initialized, 1);
+  ASSERT_NE(manager->BannerAdHandler(), nullptr);
+  EXPECT_EQ(manager->BannerAdHandler(), manager->InterstitialAdHandler());
+  EXPECT_EQ(manager->BannerAdHandler(), manager->RewardAdHandler());
+  EXPECT_TRUE(manager->BannerAdHandler()->bannerAdsEnabled);
+  EXPECT_TRUE(manager->BannerAdHandler()->interstitialAdsEnabled);
+  EXPECT_TRUE(manager->BannerAdHandler()->rewardAdsEnabled);
+  EXPECT_GT(manager->GetBannerHeightInPixels(), 0);
+  ASSERT_TRUE(PumpUntil([&] { return manager->RewardAdState() == AdState::Loaded; }));
+  manager->SetConsentStatus(ConsentType::Personalized);
+  EXPECT_EQ(initialized, 1) << "raised once";
+  // The game quits with the banner and a video on screen: the scene's shutdown takes them down.
+  manager->ShowBannerAd();
+  ASSERT_TRUE(manager->ShowRewardAd());
+  ASSERT_TRUE(PumpUntil([&] { return manager->BannerAdState() == AdState::Shown; }));
+  EXPECT_NE(FindOverlay(LocalAdOverlay::Kind::Banner), nullptr);
+  EXPECT_NE(FindOverlay(LocalAdOverlay::Kind::RewardVideo), nullptr);
+  scene.Shutdown();
+  EXPECT_EQ(LocalAdNetwork::ThreadId(), std::thread::id{}) << "the network's thread has stopped";
+}
+
+TEST_F(MobileAdsManagerTest, AnUnknownNetworkIdLosesOnlyItsOwnKind) {
+  UseNetworks("Elsewhere", "AdMob", "OrvaneAds");
+  MobileAdsManager* manager = StartManager();
+  EXPECT_TRUE(log.Has(LogLevel::Error,
+                      "[MobileAdsManager] Could not create banner AdNetworkHandler: Unknown ad network id: Elsewhere"));
+  EXPECT_TRUE(manager->IsInitialized());
+  EXPECT_EQ(manager->BannerAdHandler(), nullptr);
+  EXPECT_NE(dynamic_cast<AdMobNetworkHandler*>(manager->InterstitialAdHandler()), nullptr);
+  ASSERT_NE(manager->RewardAdHandler(), nullptr);
+  EXPECT_FALSE(manager->RewardAdHandler()->isInitialized);
+
+  manager->ShowBannerAd();
+  EXPECT_TRUE(log.Has(LogLevel::Warning, "[MobileAdsManager] Banner ads are not enabled"));
+  EXPECT_EQ(manager->GetBannerHeightInPixels(), 0);
+  EXPECT_FALSE(manager->ShowRewardAd());
+  EXPECT_TRUE(log.Has(LogLevel::Error, "[OrvaneAds] Cannot show reward ad, network handler has not been initialized"));
+  ASSERT_TRUE(PumpUntil([&] { return manager->InterstitialAdState() == AdState::Loaded; }));
+  EXPECT_TRUE(manager->ShowInterstitialAd());
+}
+
+TEST_F(MobileAdsManagerTest, FailedLoadsAreRetriedEveryRetryWaitTimeUntilOneLoads) {
+  UseNetworks("None", "AdMob", "None");
+  Settings().localAdNetwork.failShare = 1;
+  MobileAdsManager* manager = AddManager();
+  std::vector<double> loads;
+  manager->OnInterstitialAdLoading().Add([&] { loads.push_back(Engine::Time::GameTime()); });
+  Frame();
+  ASSERT_TRUE(PumpUntil([&] { return loads.size() >= 4; }, 2000, 0.05f));
+  for (std::size_t i = 1; i < loads.size(); ++i) {
+    const double gap = loads[i] - loads[i - 1];
+    EXPECT_GE(gap, 1.0 - 1e-3) << "retry " << i << " waits retryWaitTime";
+    EXPECT_LT(gap, 1.6) << "and not much more: the load itself takes a few frames";
+  }
+  EXPECT_GE(log.Count(LogLevel::Error, "[AdMob] Interstitial Ad failed to load, error: "), 3);
+
+  LocalAdNetwork::Configure({0.01f, 0, "", 0.5f, 0.5f, "coins", 1});  // the network recovers
+  ASSERT_TRUE(PumpUntil([&] { return manager->InterstitialAdState() == AdState::Loaded; }, 2000, 0.05f));
+  const std::size_t loadsWhenLoaded = loads.size();
+  PumpFor(3, 0.05f);
+  EXPECT_EQ(loads.size(), loadsWhenLoaded) << "no retry once a load succeeded";
+}
+
+TEST_F(MobileAdsManagerTest, RewardCallbacksGoToTheRequestThatShowedTheVideo) {
+  MobileAdsManager* manager = StartManager();
+  std::vector<std::string> calls;
+  auto closedBy = [&](const std::string& who) {
+    IMobileAdsManager::AdEvent event;
+    event.Add([&calls, who] { calls.push_back(who + " closed"); });
+    return event;
+  };
+  auto grantedTo = [&](const std::string& who) {
+    IMobileAdsManager::RewardAdGrantedEvent event;
+    event.Add([&calls, who](const std::string& id, double amount) {
+      calls.push_back(who + " granted " + id + " " + std::to_string(static_cast<int>(amount)));
+    });
+    return event;
+  };
+  manager->OnRewardAdGranted().Add([&](const std::string&, double) { calls.push_back("event granted"); });
+  manager->OnRewardAdClosed().Add([&] { calls.push_back("event closed"); });
+
+  EXPECT_FALSE(manager->ShowRewardAd(closedBy("early"), grantedTo("early"))) << "nothing loaded yet";
+  ASSERT_TRUE(PumpUntil([&] { return manager->RewardAdState() == AdState::Loaded; }));
+  ASSERT_TRUE(manager->ShowRewardAd(closedBy("first"), grantedTo("first")));
+  EXPECT_FALSE(manager->ShowRewardAd(closedBy("second"), grantedTo("second"))) << "one is already showing";
+  ASSERT_TRUE(PumpUntil([&] { return calls.size() == 4; })) << ::testing::PrintToString(calls);
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"first granted coins 7", "event granted", "first closed", "event closed"}));
+}
+
+TEST_F(MobileAdsManagerTest, InterstitialCloseRunsTheCallbackOfItsRequest) {
+  MobileAdsManager* manager = StartManager();
+  int finished = 0;
+  ASSERT_TRUE(PumpUntil([&] { return manager->InterstitialAdState() == AdState::Loaded; }));
+  IMobileAdsManager::AdEvent onFinished;
+  onFinished.Add([&] { ++finished; });
+  ASSERT_TRUE(manager->ShowInterstitialAd(onFinished));
+  EXPECT_FALSE(manager->ShowRewardAd()) << "no video over an interstitial";
+  CloseInterstitial();
+  ASSERT_TRUE(PumpUntil([&] { return finished == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return manager->InterstitialAdState() == AdState::Loaded; }));
+}
+
+TEST_F(MobileAdsManagerTest, ConsentByNumberTakesOnlyZeroAndOne) {
+  Settings().consentSetting = MobileAdsSettings::ConsentSetting::RequireAll;
+  struct Case {
+    int number;
+    ConsentType expected;
+    bool initialized;
+  };
+  for (const Case c : {Case{2, ConsentType::Unknown, false}, Case{-1, ConsentType::Unknown, false},
+                       Case{0, ConsentType::NonPersonalized, true}, Case{1, ConsentType::Personalized, true}}) {
+    SCOPED_TRACE(c.number);
+    log.lines.clear();
+    MobileAdsManager* manager = StartManager();
+    EXPECT_FALSE(manager->IsInitialized()) << "consent is required first";
+    manager->SetConsentStatus(c.number);
+    EXPECT_EQ(manager->ConsentStatus(), c.expected);
+    EXPECT_EQ(manager->IsInitialized(), c.initialized);
+    EXPECT_EQ(log.Has(LogLevel::Error, "[MobileAdsManager] Invalid constent status: " + std::to_string(c.number) +
+                                           ". Must be either 0 (non-personalized) or 1 (personalized)"),
+              !c.initialized);
+    SceneObject::Destroy(manager->Owner());
+    Frame();
+    LocalAdNetwork::Shutdown();
+  }
+}
+
+TEST_F(MobileAdsManagerTest, ASecondManagerRemovesItselfAndTheFirstStays) {
+  MobileAdsManager* first = AddManager("first");
+  MobileAdsManager* second = AddManager("second");
+  EXPECT_TRUE(log.Has(LogLevel::Info,
+                      "[MobileAdsManager] There is already an instance of MobileAdsManager in the "
+                      "scene, destroying second instance now."));
+  EXPECT_EQ(MobileAdsManager::Instance(), first);
+  EXPECT_EQ(&IMobileAdsManager::Current(), first);
+  EXPECT_TRUE(second->IsDestroyed());
+  Frame();
+  EXPECT_TRUE(first->IsInitialized());
+  EXPECT_EQ(Engine::Scene::Current()->FindAll<MobileAdsManager>().size(), 1u);
+}
+
+TEST_F(MobileAdsManagerTest, AskingWithoutAManagerMakesOne) {
+  MobileAdsManager* made = MobileAdsManager::Instance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Owner()->Name(), "MobileAdsManager");
+  EXPECT_EQ(MobileAdsManager::Instance(), made);
+  EXPECT_EQ(&IMobileAdsManager::Current(), made);
+}
+
+TEST_F(MobileAdsManagerTest, ASavedNonPersonalisedConsentNeedsNoRegionCheckAndMarksEveryRequest) {
+  char pattern[] = "/tmp/tessary-ads-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  Engine::FileStorage::SetDataFolder(folder);
+  SaveSettings::Reset();
+  SaveMap section;
+  section.Add("consent_status", 2);
+  SaveMap sections;
+  sections.Add("mobile_ads_manager", section);
+  ASSERT_TRUE(Engine::FileStorage::WriteAll(SaveManager::SaveFilePath(),
+                                            SaveManager::BuildFileText(sections, SaveSettings::Instance().key))
+                  .ok);
+  Settings().consentSetting = MobileAdsSettings::ConsentSetting::RequireOnlyInEEA;
+  Settings().regionCheckUrl = "http://127.0.0.1:9/never-asked";
+
+  SceneObject::Create("save")->AddComponent<SaveManager>();
+  MobileAdsManager* manager = AddManager();
+  EXPECT_EQ(manager->ConsentStatus(), ConsentType::NonPersonalized);
+  Frame();
+  EXPECT_FALSE(log.Has(LogLevel::Info, "checking is user is in EEA")) << "no region check";
+  EXPECT_TRUE(log.Has(LogLevel::Info, "[MobileAdsManager] Consent type is set to: NonPersonalized"));
+  EXPECT_TRUE(manager->IsInitialized());
+  ASSERT_EQ(LocalAdNetwork::Requests().size(), 3u);
+  for (const auto& sent : LocalAdNetwork::Requests()) {
+    EXPECT_TRUE(sent.request.HasExtra("npa")) << sent.kind;
+  }
+
+  manager->SetConsentStatus(ConsentType::Personalized);
+  const SaveMap saved = manager->Save();
+  ASSERT_NE(saved.Find("consent_status"), nullptr);
+  ASSERT_NE(saved.Find("consent_status")->As<int>(), nullptr);
+  EXPECT_EQ(*saved.Find("consent_status")->As<int>(), 1);
+  EXPECT_EQ(manager->SaveId(), "mobile_ads_manager");
+
+  Engine::FileStorage::SetDataFolder("");
+  SaveSettings::Reset();
+  std::filesystem::remove_all(folder);
+}
