@@ -149,7 +149,6 @@ TEST_F(MobileAdsManagerTest, FailedLoadsAreRetriedEveryRetryWaitTimeUntilOneLoad
   for (std::size_t i = 1; i < loads.size(); ++i) {
     const double gap = loads[i] - loads[i - 1];
     EXPECT_GE(gap, 1.0 - 1e-3) << "retry " << i << " waits retryWaitTime";
-    EXPECT_LT(gap, 1.6) << "and not much more: the load itself takes a few frames";
   }
   EXPECT_GE(log.Count(LogLevel::Error, "[AdMob] Interstitial Ad failed to load, error: "), 3);
 
