@@ -5,6 +5,7 @@
 #include "board/GameArea.h"
 #include "engine/Canvas.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/TextLabel.h"
 #include "puzzle/GameManager.h"
 #include "screens/LevelListItem.h"
+#include "screens/LevelListScreen.h"
 #include "screens/PackListItem.h"
 #include "services/CurrencyManager.h"
 #include "ui/PopupManager.h"
@@ -181,6 +183,7 @@ bool Autoplayer::TapObject(SceneObject* object) {
   if (object == nullptr || !Tappable(*object)) {
     return false;
   }
+  Log::Info("[Autoplay] tap " + object->Path());
   tap = std::make_unique<Tap>();
   tap->screen = CentreOnScreen(*object);
   return true;
@@ -315,7 +318,9 @@ bool Autoplayer::OnBundles() {
 
 bool Autoplayer::OnLevelList() {
   GameManager* game = GameManager::Instance();
-  PackInfo* pack = game->ActivePackInfo();
+  Scene* scene = Scene::Current();
+  LevelListScreen* list = scene->FindFirst<LevelListScreen>(false);
+  PackInfo* pack = list != nullptr ? list->currentPackInfo : nullptr;
   if (pack == nullptr) {
     return TapNamed("BackButton");
   }
@@ -330,7 +335,6 @@ bool Autoplayer::OnLevelList() {
   if (target == nullptr || TargetPack() != pack) {
     return TapNamed("BackButton");
   }
-  Scene* scene = Scene::Current();
   const std::string number = std::to_string(target->LevelIndex() + 1);
   int lowestShown = -1;
   for (LevelListItem* item : scene->FindAll<LevelListItem>(false)) {
@@ -379,6 +383,7 @@ bool Autoplayer::OnGame() {
     const bool placed = index < state->placedCellPositions.size() && state->placedCellPositions[index] &&
                         *state->placedCellPositions[index] == anchor;
     if (!placed) {
+      Log::Info("[Autoplay] place piece " + std::to_string(shape.index) + " at " + anchor.ToString());
       placer = std::make_unique<PiecePlacer>(shape.index, anchor.x, anchor.y, pointerId);
       return true;
     }
