@@ -1,7 +1,10 @@
 #include "app/StateProviders.h"
 
+#include "ads/MobileAdsManager.h"
 #include "app/StateReport.h"
+#include "engine/Scene.h"
 #include "puzzle/GameManager.h"
+#include "screens/TopBar.h"
 #include "services/CurrencyManager.h"
 #include "services/SoundManager.h"
 #include "ui/IMobileAdsManager.h"
@@ -109,12 +112,30 @@ void StateProviders::Install() {
     return SoundManager::Instance()->IsSoundEffectsOn();
   });
   StateReport::Provide("ads", []() -> json {
-    const IMobileAdsManager& ads = IMobileAdsManager::Current();
-    return {{"initialized", ads.IsInitialized()},
-            {"consent", nullptr},
-            {"banner", nullptr},
-            {"interstitial", nullptr},
-            {"reward", AdStateName(ads.RewardAdState())}};
+    if (!MobileAdsManager::Exists()) return nullptr;
+    const MobileAdsManager* ads = MobileAdsManager::Instance();
+    const char* consent = "unknown";
+    switch (ads->ConsentStatus()) {
+      case ConsentType::Personalized:
+        consent = "personalized";
+        break;
+      case ConsentType::NonPersonalized:
+        consent = "non_personalized";
+        break;
+      case ConsentType::Unknown:
+        break;
+    }
+    return {{"initialized", ads->IsInitialized()},
+            {"consent", consent},
+            {"banner", AdStateName(ads->BannerAdState())},
+            {"interstitial", AdStateName(ads->InterstitialAdState())},
+            {"reward", AdStateName(ads->RewardAdState())}};
+  });
+  StateReport::Provide("header", []() -> json {
+    Engine::Scene* scene = Engine::Scene::Current();
+    TopBar* bar = scene != nullptr ? scene->FindFirst<TopBar>(false) : nullptr;
+    if (bar == nullptr || bar->headerText.Get() == nullptr) return nullptr;
+    return bar->headerText->text;
   });
 }
 

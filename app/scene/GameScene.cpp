@@ -86,6 +86,7 @@ bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Part
                               {"reward_ad_granted", rewardGranted}, {"consent", consent}};
   auto* adsManager = managers->AddComponent<MobileAdsManager>();
   adsManager->consentPopupId = "consent";
+  adsManager->showConsentPopup = true;  // a first start asks before any ad is requested
   consent->onConsentChosen = [](bool personalised) {
     if (MobileAdsManager* ads = MobileAdsManager::Instance()) {
       ads->SetConsentStatus(personalised ? ConsentType::Personalized : ConsentType::NonPersonalized);

@@ -18,6 +18,7 @@
 #include "engine/ui/LayoutPass.h"
 #include "puzzle/GameManager.h"
 #include "screens/BundleScreen.h"
+#include "screens/ConsentPopup.h"
 #include "screens/GameScreen.h"
 #include "screens/LevelCompletePopup.h"
 #include "screens/LevelListItem.h"
@@ -80,6 +81,13 @@ protected:
       ASSERT_TRUE(built) << error;
     }
     Seconds(0.2f);
+    // A first start asks about ads before anything else; these players decline.
+    consentAskedAtStart = !parts.popupManager->ActivePopups().empty() &&
+                          parts.popupManager->ActivePopups().back() == static_cast<Popup*>(parts.consentPopup.Get());
+    if (consentAskedAtStart) {
+      parts.consentPopup->OnNonPersonalisedClicked();
+      Seconds(0.6f);
+    }
   }
 
   // A catalogue of the test's own, so that the checks do not follow the shipped content: two
@@ -175,6 +183,7 @@ protected:
   std::unique_ptr<Scene> scene;
   GameScene::Parts parts;
   bool built = false;
+  bool consentAskedAtStart = false;
 };
 
 TEST_F(GameSceneTest, StartsWithEveryManagerAndTheMainScreen) {
@@ -193,7 +202,8 @@ TEST_F(GameSceneTest, StartsWithEveryManagerAndTheMainScreen) {
   EXPECT_EQ(parts.mainScreen->Owner()->GetComponent<FadeGroup>()->alpha, 1.0f);
   EXPECT_EQ(parts.bundleScreen->Owner()->GetComponent<FadeGroup>()->alpha, 0.0f);
   EXPECT_EQ(parts.topBar->backButton->alpha, 0.0f) << "no way back from the home screen";
-  EXPECT_TRUE(parts.popupManager->ActivePopups().empty());
+  EXPECT_TRUE(consentAskedAtStart) << "a first start asks for the ads consent";
+  EXPECT_TRUE(parts.popupManager->ActivePopups().empty()) << "answering it closes it";
   // The top bar heard the bundle screen announce its first bundle during the screen manager's
   // start, which it only can when it registered first.
   EXPECT_EQ(parts.topBar->selectedBundleInfo, &Game().bundleInfos[0]);
