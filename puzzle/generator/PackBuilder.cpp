@@ -1,5 +1,8 @@
 #include "puzzle/generator/PackBuilder.h"
 
+#include <map>
+#include <set>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -7,8 +10,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -348,6 +353,28 @@ PackBuilder::Report PackBuilder::Build(const Settings& settings) {
   }
   for (auto& thread : threads) {
     thread.join();
+  }
+
+  // Small grids have few ways to be cut, so two levels of a pack can come out the same; a
+  // player would see the same puzzle twice. Draw those again, in order, so that the result
+  // stays the same from run to run.
+  {
+    std::map<std::pair<std::size_t, std::size_t>, std::set<std::string>> seen;
+    for (LevelJob& job : jobs) {
+      auto& texts = seen[{job.bundle, job.pack}];
+      for (std::uint32_t redraw = 1; job.ok && texts.count(job.text) != 0 && redraw <= 64; ++redraw) {
+        job.ok = false;
+        job.options.seed = Mix(job.options.seed, 1000 + redraw);
+        RunJob(job);
+      }
+      if (job.ok && texts.count(job.text) != 0) {
+        job.ok = false;
+        job.error = "every draw repeats an earlier level of the pack";
+      }
+      if (job.ok) {
+        texts.insert(job.text);
+      }
+    }
   }
 
   for (const LevelJob& job : jobs) {

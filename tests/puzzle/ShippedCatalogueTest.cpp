@@ -53,7 +53,9 @@ TEST(ShippedCatalogue, EveryLevelHasExactlyOneSolution) {
     int packs = 0;
     for (PackInfo& pack : bundle.packInfos) {
       ++packs;
+      std::set<std::string> texts;
       for (const auto& level : pack.LevelDatas()) {
+        EXPECT_TRUE(texts.insert(level->LevelFileText()).second) << level->LevelFileName() << " repeats a level";
         const LevelSolver::Result result = LevelSolver::Solve(*level);
         ASSERT_TRUE(result.ok) << level->LevelFileName() << ": " << result.error;
         EXPECT_EQ(result.solutions, 1) << level->LevelFileName();
