@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,7 +57,9 @@ TEST(ShippedCatalogue, EveryLevelHasExactlyOneSolution) {
       ++packs;
       std::set<std::string> texts;
       for (const auto& level : pack.LevelDatas()) {
-        EXPECT_TRUE(texts.insert(level->LevelFileText()).second) << level->LevelFileName() << " repeats a level";
+        std::ifstream file(std::string(TESSARY_SOURCE_ASSETS) + "/" + level->LevelFileName(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(texts.insert(text).second) << level->LevelFileName() << " repeats a level";
         const LevelSolver::Result result = LevelSolver::Solve(*level);
         ASSERT_TRUE(result.ok) << level->LevelFileName() << ": " << result.error;
         EXPECT_EQ(result.solutions, 1) << level->LevelFileName();
