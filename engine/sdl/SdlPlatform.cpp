@@ -19,6 +19,14 @@ namespace {
 
 constexpr float FallbackDpi = 160;
 constexpr float LongestFrame = 0.1f;
+// Without vsync the loop paces itself at this rate, sleeping in between.
+constexpr double PacedFrame = 1.0 / 60.0;
+// A presented frame shorter than this means vsync is not holding frames back; after this many
+// of them in a row the loop paces itself. No real display refreshes that fast.
+constexpr double ImpossibleVsyncFrame = 1.0 / 250.0;
+constexpr int QuickFramesBeforePacing = 30;
+// While the window is minimised the loop only wakes this often, to notice signals and requests.
+constexpr int MinimisedWakeMs = 100;
 
 std::string NoDisplay(const std::string& reason) {
   return "no display: " + reason + "; run with --headless or under a virtual display (xvfb-run)";
@@ -32,6 +40,11 @@ std::string KeyName(SDL_Keycode key) {
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return name;
+}
+
+bool IsFullscreenFlags(std::uint32_t flags) {
+  return (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP ||
+         (flags & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 }  // namespace
@@ -72,6 +85,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options,
     error = NoDisplay(SDL_GetError());
     return nullptr;
   }
+  SDL_RendererInfo info{};
+  platform->vsync = SDL_GetRendererInfo(sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   platform->renderer = std::make_unique<Renderer>(sdlRenderer);
   platform->ui = std::make_unique<UIRenderer>(*platform->renderer, options.assetsDir);
 
@@ -84,6 +99,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options,
   Device::SetSafeArea({});
   platform->UpdateScreen();
   platform->lastCounter = SDL_GetPerformanceCounter();
+  platform->lastPump = platform->lastCounter;
   return platform;
 }
 
@@ -153,17 +169,99 @@ void SdlPlatform::SetPaused(bool value) {
     return;
   }
   paused = value;
+  if (paused) {
+    ReleaseHeldPointers();
+  }
   if (onApplicationPause) {
     onApplicationPause(value);
   }
 }
 
+void SdlPlatform::SetMinimised(bool value) {
+  if (minimised == value) {
+    return;
+  }
+  minimised = value;
+  if (!minimised) {
+    // The time spent away is not game time: the first frame back is an ordinary one.
+    lastCounter = SDL_GetPerformanceCounter();
+  }
+}
+
+void SdlPlatform::ReleaseHeldPointers() {
+  if (mouseHeld) {
+    mouseHeld = false;
+    InputEvent input;
+    input.type = InputEvent::Type::PointerUp;
+    input.pointerId = -1;
+    input.position = {lastMouseX, lastMouseY};
+    Input::Queue(std::move(input));
+  }
+  // Fingers still on the glass are let go where the game last saw them.
+  for (const auto& [finger, index] : fingers) {
+    InputEvent input;
+    input.type = InputEvent::Type::PointerUp;
+    input.pointerId = index;
+    input.isTouch = true;
+    const Input::PointerState& primary = Input::Primary();
+    input.position = primary.position;
+    Input::Queue(std::move(input));
+  }
+  fingers.clear();
+}
+
+bool SdlPlatform::IsFullscreen() const {
+  // The window manager can leave full screen on its own; the window's flags know.
+  return window != nullptr ? IsFullscreenFlags(SDL_GetWindowFlags(window)) : fullscreen;
+}
+
+void SdlPlatform::WaitForNextFrame(bool& open) {
+  const double frequency = static_cast<double>(std::max<std::uint64_t>(SDL_GetPerformanceFrequency(), 1));
+  const double sinceLast = static_cast<double>(SDL_GetPerformanceCounter() - lastPump) / frequency;
+  if (vsync) {
+    quickFrames = sinceLast < ImpossibleVsyncFrame ? quickFrames + 1 : 0;
+    if (quickFrames >= QuickFramesBeforePacing) {
+      Log::Info("[Platform] Vsync does not pace the frames here; the loop paces itself");
+      vsync = false;
+    }
+  }
+  if (minimised) {
+    // Nothing is drawn and game time stands still: sleep until the window comes back (or a
+    // while passes, so signals and quit requests are still noticed).
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, MinimisedWakeMs) != 0) {
+      HandleEvent(event, open);
+    }
+    return;
+  }
+  if (vsync) {
+    return;  // presenting waits for the display
+  }
+  while (open) {
+    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastPump) / frequency;
+    const int remainingMs = static_cast<int>((PacedFrame - elapsed) * 1000.0);
+    if (remainingMs <= 0) {
+      break;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, remainingMs) != 0) {
+      HandleEvent(event, open);
+    }
+  }
+}
+
 bool SdlPlatform::PumpEvents() {
   bool open = true;
+  WaitForNextFrame(open);
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     HandleEvent(event, open);
   }
+  if (toggleFullscreen) {
+    toggleFullscreen = false;
+    SetFullscreen(!IsFullscreen());
+  }
+  lastPump = SDL_GetPerformanceCounter();
   return open;
 }
 
@@ -182,11 +280,18 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, bool& open) {
           UpdateScreen();
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          SetMinimised(true);
+          SetPaused(true);
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           SetPaused(true);
           break;
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          SetMinimised(false);
           SetPaused(false);
           break;
         default:
@@ -206,6 +311,9 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, bool& open) {
         input.type = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
         input.pointerId = -1;
         input.position = {p.x, p.y};
+        mouseHeld = event.type == SDL_MOUSEBUTTONDOWN;
+        lastMouseX = p.x;
+        lastMouseY = p.y;
         Input::Queue(std::move(input));
       }
       break;
@@ -216,6 +324,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, bool& open) {
         input.type = InputEvent::Type::PointerMove;
         input.pointerId = -1;
         input.position = {p.x, p.y};
+        lastMouseX = p.x;
+        lastMouseY = p.y;
         Input::Queue(std::move(input));
       }
       break;
@@ -251,6 +361,12 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, bool& open) {
     }
     case SDL_KEYDOWN:
       if (event.key.repeat == 0) {
+        if (event.key.keysym.sym == SDLK_F11) {
+          // The desktop's own full-screen key; the game still hears it like any other key. The
+          // switch waits for the end of the batch, so the events before it keep the geometry
+          // they happened in.
+          toggleFullscreen = !toggleFullscreen;
+        }
         InputEvent input;
         input.type = InputEvent::Type::KeyDown;
         input.key = KeyName(event.key.keysym.sym);
@@ -264,6 +380,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, bool& open) {
 
 float SdlPlatform::NextFrameSeconds() {
   const std::uint64_t now = SDL_GetPerformanceCounter();
+  if (minimised) {
+    lastCounter = now;
+    return 0;  // paused: game time stands still while the window is away
+  }
   const double seconds = static_cast<double>(now - lastCounter) /
                          static_cast<double>(std::max<std::uint64_t>(SDL_GetPerformanceFrequency(), 1));
   lastCounter = now;
@@ -271,12 +391,17 @@ float SdlPlatform::NextFrameSeconds() {
 }
 
 bool SdlPlatform::DrawFrame(Scene& scene) {
+  std::string path = Device::TakeScreenshotRequest();
+  if (minimised && path.empty()) {
+    Audio().Update();
+    return true;  // nobody can see it
+  }
   UpdateScreen();
   ui->Draw(scene);
   Audio().Update();
   bool saved = true;
   // Read back before presenting: after it the back buffer's content is undefined.
-  if (const std::string path = Device::TakeScreenshotRequest(); !path.empty()) {
+  if (!path.empty()) {
     saved = renderer->SavePng(path);
   }
   SDL_RenderPresent(renderer->Native());
@@ -293,9 +418,18 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
 }
 
 void SdlPlatform::SetFullscreen(bool on) {
+  const bool wasFullscreen = IsFullscreen();
+  if (on && !wasFullscreen) {
+    SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+  }
   if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warning(std::string("[Platform] Cannot change full screen: ") + SDL_GetError());
     return;
+  }
+  if (!on && wasFullscreen && windowedWidth > 0 && windowedHeight > 0) {
+    // A window manager puts the window back as it was; with none (a kiosk, a virtual display)
+    // it would keep the size of the screen.
+    SDL_SetWindowSize(window, windowedWidth, windowedHeight);
   }
   fullscreen = on;
   UpdateScreen();

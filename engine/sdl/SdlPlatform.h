@@ -17,6 +17,12 @@ class MixerAudioDevice;
 
 // The game in a desktop window: a resizable, high-DPI aware window drawn with an accelerated
 // renderer (software when there is none), sound through SDL_mixer when a sound card opens.
+//
+// It behaves as a desktop player expects: F11 toggles full screen; minimising (or hiding) the
+// window pauses the game (the application pause, and game time stands still, nothing is drawn)
+// until it comes back; losing focus sends the application pause too, so the save is written
+// whenever the player turns away. When the frame is done early, the loop sleeps (vsync, or
+// waiting for events until the next frame is due) instead of spinning.
 class SdlPlatform : public Platform {
 public:
   static std::unique_ptr<SdlPlatform> Create(const PlatformOptions& options, std::string& error);
@@ -29,14 +35,25 @@ public:
   bool SaveScreenshot(const std::string& path) override;
   AudioDevice& Audio() override;
   void SetFullscreen(bool on) override;
-  bool IsFullscreen() const override { return fullscreen; }
+  bool IsFullscreen() const override;
   UIRenderer& UI() override { return *ui; }
+
+  bool IsPaused() const { return paused; }
+  bool IsMinimised() const { return minimised; }
+  // For tests that need to act on the window itself (minimise, close).
+  SDL_Window* Window() const { return window; }
 
 private:
   SdlPlatform() = default;
   void UpdateScreen();
   void HandleEvent(const SDL_Event& event, bool& open);
   void SetPaused(bool paused);
+  void SetMinimised(bool value);
+  // A button or finger held when the window went away never sends its release; the game gets one
+  // now, so that no drag stays stuck to a pointer that has left.
+  void ReleaseHeldPointers();
+  // Sleeps until the next frame is due, handling the events that arrive meanwhile.
+  void WaitForNextFrame(bool& open);
   // Window coordinates (points, y down) to screen pixels (y up).
   struct Point {
     float x, y;
@@ -51,9 +68,19 @@ private:
   SilentAudioDevice silent;
   std::map<std::int64_t, int> fingers;
   std::uint64_t lastCounter = 0;
+  std::uint64_t lastPump = 0;
   float fixedDt = 1.0f / 60.0f;
   bool fullscreen = false;
   bool paused = false;
+  bool minimised = false;
+  bool toggleFullscreen = false;
+  int windowedWidth = 0, windowedHeight = 0;  // before full screen, to go back to
+  bool mouseHeld = false;
+  float lastMouseX = 0, lastMouseY = 0;
+  // Vsync as the renderer reports it, until frames show it does not hold them back (some
+  // virtual displays accept it and present at once).
+  bool vsync = false;
+  int quickFrames = 0;
 };
 
 }  // namespace Tovrek::Engine

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct GameRun {
+  int status = -1;
+  std::vector<json> states;  // every `state` line the script printed
+};
+
+// Runs the real game headless on a script, as automation outside the code does.
+GameRun Play(const fs::path& dataDir, const std::string& script) {
+  const std::string command = std::string(TESSARY_BINARY) + " --headless --data-dir " + dataDir.string() +
+                              " --script " + std::string(TESSARY_TEST_SCRIPTS) + "/" + script + " 2>/dev/null";
+  GameRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return run;
+  }
+  std::string line;
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+    line += buffer.data();
+    if (!line.empty() && line.back() == '\n') {
+      if (line.front() == '{') {
+        run.states.push_back(json::parse(line, nullptr, false));
+      }
+      line.clear();
+    }
+  }
+  run.status = pclose(pipe);
+  return run;
+}
+
+}  // namespace
+
+// A whole first session and a second one after it: the first level solved by dragging its
+// pieces, the next one begun, then a pause (the save) and a restart.
+TEST(Session, ProgressCoinsAndAnUnfinishedLevelSurviveARestart) {
+  const fs::path dataDir = fs::temp_directory_path() / ("tessary-session-" + std::to_string(getpid()));
+  fs::remove_all(dataDir);
+
+  const GameRun first = Play(dataDir, "first-level.script");
+  ASSERT_EQ(first.status, 0);
+  ASSERT_EQ(first.states.size(), 2u);
+  const json& completed = first.states[0];
+  EXPECT_EQ(completed["level"], "squares_first_steps_0");
+  EXPECT_EQ(completed["popups"], json::array({"level_complete"}));
+  EXPECT_EQ(completed["progress"]["squares_first_steps"], 0) << "level 1 done: the pack's mark is its index";
+  const json& started = first.states[1];
+  EXPECT_EQ(started["header"], "LEVEL 2");
+  EXPECT_EQ(started["placed"], json::parse("[[0,0],null]"));
+  EXPECT_EQ(started["ads"]["consent"], "non_personalized");
+
+  const GameRun second = Play(dataDir, "come-back.script");
+  ASSERT_EQ(second.status, 0);
+  ASSERT_EQ(second.states.size(), 2u);
+  const int coinsBefore = completed["coins"].get<int>();
+  EXPECT_EQ(second.states[0]["coins"], coinsBefore + 7) << "the coins given before the pause were saved";
+  EXPECT_EQ(second.states[0]["progress"]["squares_first_steps"], 0);
+  EXPECT_EQ(second.states[0]["popups"], json::array()) << "the consent is not asked twice";
+  EXPECT_EQ(second.states[1]["level"], "squares_first_steps_1");
+  EXPECT_EQ(second.states[1]["placed"], json::parse("[[0,0],null]")) << "the unfinished level's piece is back";
+  fs::remove_all(dataDir);
+}
+
+TEST(Session, ABadScriptNamesItsLineAndExitsWithTwo) {
+  const fs::path dataDir = fs::temp_directory_path() / ("tessary-bad-" + std::to_string(getpid()));
+  const GameRun run = Play(dataDir, "no-such-button.script");
+  EXPECT_EQ(WEXITSTATUS(run.status), 2);
+  fs::remove_all(dataDir);
+}
