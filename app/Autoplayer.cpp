@@ -209,6 +209,10 @@ void Autoplayer::ScrollList(SceneObject* scrollView, float units) {
 
 PackInfo* Autoplayer::TargetPack() {
   GameManager* game = GameManager::Instance();
+  if (preferredPack != nullptr &&
+      game->GetNumCompletedLevels(*preferredPack) < static_cast<int>(preferredPack->LevelDatas().size())) {
+    return preferredPack;
+  }
   const int coins = CurrencyManager::Exists() ? CurrencyManager::Instance()->GetAmount("coins") : 0;
   for (const BundleInfo& bundle : game->BundleInfos()) {
     for (const PackInfo& constPack : bundle.packInfos) {
@@ -228,6 +232,18 @@ bool Autoplayer::Decide() {
   if (!ScreenManager::Exists() || !GameManager::Exists()) {
     error = "the game's managers are missing";
     return false;
+  }
+  if (!looked) {
+    // Started on a level list or in a game: that pack first.
+    looked = true;
+    const std::string screen = ScreenManager::Instance()->CurrentScreenId();
+    if (screen == "pack_levels") {
+      if (LevelListScreen* list = Scene::Current()->FindFirst<LevelListScreen>(false)) {
+        preferredPack = list->currentPackInfo;
+      }
+    } else if (screen == "game") {
+      preferredPack = GameManager::Instance()->ActivePackInfo();
+    }
   }
   const std::string popup = CurrentPopup();
   if (!popup.empty()) {

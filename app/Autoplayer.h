@@ -65,6 +65,8 @@ private:
   std::vector<Engine::Vec2> dragPath;
   std::size_t dragStep = 0;
   std::unique_ptr<PiecePlacer> placer;
+  PackInfo* preferredPack = nullptr;  // the pack on screen when autoplay began
+  bool looked = false;
   std::string countedLevelId;  // the level whose completion was counted last
   std::string playingLevelId;
   bool finished = false;

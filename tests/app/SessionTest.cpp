@@ -76,6 +76,19 @@ TEST(Session, ProgressCoinsAndAnUnfinishedLevelSurviveARestart) {
   fs::remove_all(dataDir);
 }
 
+// Autoplay started on a pack's level list plays that pack, in every geometry.
+TEST(Session, AutoplayPlaysTheFirstPackOfEveryGeometry) {
+  const fs::path dataDir = fs::temp_directory_path() / ("tessary-geometry-" + std::to_string(getpid()));
+  fs::remove_all(dataDir);
+  const GameRun run = Play(dataDir, "every-geometry.script");
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.states.size(), 1u);
+  const json expected = {
+      {"squares_first_steps", 2}, {"triangles_first_steps", 2}, {"hexagons_rows", 2}, {"hexagons_columns", 2}};
+  EXPECT_EQ(run.states[0]["progress"], expected);
+  fs::remove_all(dataDir);
+}
+
 TEST(Session, ABadScriptNamesItsLineAndExitsWithTwo) {
   const fs::path dataDir = fs::temp_directory_path() / ("tessary-bad-" + std::to_string(getpid()));
   const GameRun run = Play(dataDir, "no-such-button.script");
