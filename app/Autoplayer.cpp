@@ -233,6 +233,22 @@ bool Autoplayer::Decide() {
     error = "the game's managers are missing";
     return false;
   }
+  // A test ad over everything: an interstitial is closed once its countdown lets it be; a
+  // reward video closes by itself.
+  Scene* scene = Scene::Current();
+  if (SceneObject* ad = scene->FindTopLevel("LocalAdNetwork Interstitial"); ad != nullptr && ad->ActiveSelf()) {
+    SceneObject* close = ad->Find("Background/Close");
+    if (close != nullptr && TapObject(close)) {
+      if (out != nullptr) {
+        *out << "autoplay: closed an interstitial ad" << std::endl;
+      }
+      return true;
+    }
+    return false;
+  }
+  if (SceneObject* video = scene->FindTopLevel("LocalAdNetwork RewardVideo"); video != nullptr && video->ActiveSelf()) {
+    return false;
+  }
   if (!looked) {
     // Started on a level list or in a game: that pack first.
     looked = true;
@@ -358,7 +374,10 @@ bool Autoplayer::OnLevelList() {
     if (label == nullptr || !item->Owner()->ActiveInHierarchy()) {
       continue;
     }
-    if (label->text == number && InsideViewport(*item->Owner())) {
+    if (!InsideViewport(*item->Owner())) {
+      continue;  // the list keeps every item; only those on show say which way to scroll
+    }
+    if (label->text == number) {
       scrollTries = 0;
       return TapObject(item->Owner());
     }

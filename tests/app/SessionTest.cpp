@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,15 @@ namespace {
 
 struct GameRun {
   int status = -1;
-  std::vector<json> states;  // every `state` line the script printed
+  std::vector<json> states;        // every `state` line the script printed
+  std::vector<std::string> lines;  // everything else it printed
 };
 
 // Runs the real game headless on a script, as automation outside the code does.
-GameRun Play(const fs::path& dataDir, const std::string& script) {
+GameRun Play(const fs::path& dataDir, const std::string& script, const std::string& assets = {}) {
   const std::string command = std::string(TESSARY_BINARY) + " --headless --data-dir " + dataDir.string() +
-                              " --script " + std::string(TESSARY_TEST_SCRIPTS) + "/" + script + " 2>/dev/null";
+                              (assets.empty() ? std::string() : " --assets " + assets) + " --script " +
+                              std::string(TESSARY_TEST_SCRIPTS) + "/" + script + " 2>/dev/null";
   GameRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {
@@ -36,6 +39,8 @@ GameRun Play(const fs::path& dataDir, const std::string& script) {
     if (!line.empty() && line.back() == '\n') {
       if (line.front() == '{') {
         run.states.push_back(json::parse(line, nullptr, false));
+      } else {
+        run.lines.push_back(line.substr(0, line.size() - 1));
       }
       line.clear();
     }
@@ -87,6 +92,48 @@ TEST(Session, AutoplayPlaysTheFirstPackOfEveryGeometry) {
       {"squares_first_steps", 2}, {"triangles_first_steps", 2}, {"hexagons_rows", 2}, {"hexagons_columns", 2}};
   EXPECT_EQ(run.states[0]["progress"], expected);
   fs::remove_all(dataDir);
+}
+
+TEST(Session, ARewardVideoPaysWhenThePlayerIsShortOfCoins) {
+  const fs::path dataDir = fs::temp_directory_path() / ("tessary-reward-" + std::to_string(getpid()));
+  fs::remove_all(dataDir);
+  const GameRun run = Play(dataDir, "reward-video.script");
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.states.size(), 2u);
+  EXPECT_EQ(run.states[0]["coins"], 0);
+  EXPECT_EQ(run.states[0]["popups"], json::array({"not_enough_coins"})) << "a hint without coins asks for a video";
+  EXPECT_EQ(run.states[0]["ads"]["reward"], "loaded");
+  EXPECT_EQ(run.states[1]["coins"], 25) << "the video's reward is the authored amount";
+  EXPECT_EQ(run.states[1]["popups"], json::array({"reward_ad_granted"}));
+  fs::remove_all(dataDir);
+}
+
+// With the minimum time between ads set to nothing, the pacing alone decides: the third level
+// start shows an interstitial, and autoplay closes it once it may.
+TEST(Session, TheThirdLevelStartShowsAnInterstitial) {
+  const fs::path root = fs::temp_directory_path() / ("tessary-ads-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  fs::copy(TESSARY_SOURCE_ASSETS, root / "assets", fs::copy_options::recursive);
+  const fs::path settings = root / "assets" / "settings" / "GameSettings.json";
+  std::ifstream in(settings);
+  json game = json::parse(in);
+  in.close();
+  game["minTimeBetweenAds"] = 0;
+  std::ofstream(settings) << game.dump();
+
+  const GameRun run = Play(root / "data", "interstitial.script", (root / "assets").string());
+  ASSERT_EQ(run.status, 0);
+  int closed = 0;
+  for (const std::string& line : run.lines) {
+    closed += line == "autoplay: closed an interstitial ad" ? 1 : 0;
+  }
+  EXPECT_EQ(closed, 1);
+  ASSERT_EQ(run.states.size(), 1u);
+  EXPECT_EQ(run.states[0]["numLevelsTillAd"], 3) << "the count starts again after the ad";
+  const json next = run.states[0]["ads"]["interstitial"];
+  EXPECT_TRUE(next == "loading" || next == "loaded") << "the next one is fetched after the close, not " << next;
+  fs::remove_all(root);
 }
 
 TEST(Session, ABadScriptNamesItsLineAndExitsWithTwo) {
