@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "engine/Device.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UIRenderer.h"
@@ -15,7 +17,8 @@ HeadlessCanvas::HeadlessCanvas(int width, int height, const std::string& assetsD
     error = "the offscreen size must be positive";
     return;
   }
-  surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // ARGB8888: the format for which SDL's software renderer has its fast fill and blend paths.
+  surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface == nullptr) {
     error = std::string("cannot make the offscreen surface: ") + SDL_GetError();
     return;
@@ -53,7 +56,11 @@ HeadlessCanvas::Pixel HeadlessCanvas::PixelAt(int x, int y) const {
   SDL_RenderFlush(renderer->Native());
   const int row = height - 1 - y;
   const auto* bytes = static_cast<const std::uint8_t*>(surface->pixels) + row * surface->pitch + x * 4;
-  return {bytes[0], bytes[1], bytes[2], bytes[3]};
+  Uint32 value = 0;
+  std::memcpy(&value, bytes, sizeof value);
+  Pixel pixel;
+  SDL_GetRGBA(value, surface->format, &pixel.r, &pixel.g, &pixel.b, &pixel.a);
+  return pixel;
 }
 
 bool HeadlessCanvas::SavePng(const std::string& path) const { return IsValid() && renderer->SavePng(path); }

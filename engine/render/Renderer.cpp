@@ -21,8 +21,12 @@ Uint8 ToByte(float value) { return static_cast<Uint8>(std::lround(Clamp01(value)
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer) : renderer(renderer) {
+Renderer::Renderer(SDL_Renderer* renderer) : renderer(renderer), textureFormat(SDL_PIXELFORMAT_RGBA32) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+    textureFormat = SDL_PIXELFORMAT_ARGB8888;
+  }
 }
 
 Renderer::~Renderer() {
@@ -77,8 +81,11 @@ void Renderer::DrawQuad(const Texture* texture, const std::array<Vec2, 4>& corne
     const SDL_FRect destination{corners[0].x, outputHeight - corners[1].y, corners[3].x - corners[0].x,
                                 corners[1].y - corners[0].y};
     if (texture == nullptr) {
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+      // An opaque colour blends to itself: without blending, SDL fills the rectangle as fast as it
+      // can copy memory instead of blending pixel by pixel.
+      const Uint8 alpha = ToByte(color.a);
+      SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
       SDL_RenderFillRectF(renderer, &destination);
       return;
     }
@@ -141,12 +148,19 @@ std::unique_ptr<Texture> Renderer::CreateTexture(int width, int height, const st
   if (width <= 0 || height <= 0) {
     return nullptr;
   }
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Texture* texture = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STATIC, width, height);
   if (texture == nullptr) {
     Log::Error(std::string("[Renderer] Cannot create a texture: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
+  if (textureFormat == SDL_PIXELFORMAT_RGBA32) {
+    SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
+  } else {
+    std::vector<std::uint8_t> converted(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, textureFormat, converted.data(),
+                      width * 4);
+    SDL_UpdateTexture(texture, nullptr, converted.data(), width * 4);
+  }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   return std::make_unique<Texture>(texture, width, height);
 }

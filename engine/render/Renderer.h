@@ -70,6 +70,9 @@ private:
   void ApplyClip();
 
   SDL_Renderer* renderer = nullptr;
+  // The pixel format of the textures made from RGBA pixels: the software renderer blends a
+  // texture onto its ARGB8888 target on a fast path only when the texture is ARGB8888 as well.
+  std::uint32_t textureFormat = 0;
   ClipStack clips;
   std::unordered_map<std::string, std::unique_ptr<Texture>> images;
   std::unordered_map<std::string, bool> failedImages;

@@ -37,7 +37,9 @@ public:
   // on the rectangle's border must not be lost to the way quads are rounded onto pixels.
   static constexpr int Padding = 1;
 
-  explicit ShapeRasterizer(std::size_t maxEntries = 256, std::size_t maxBytes = 64u << 20)
+  // 16 MB holds every shape of a 1080 × 1920 screen; the sizes a piece passes through while it
+  // grows and shrinks are each drawn once, and a larger cache would only keep them resident.
+  explicit ShapeRasterizer(std::size_t maxEntries = 256, std::size_t maxBytes = 16u << 20)
       : maxEntries(maxEntries), maxBytes(maxBytes) {}
 
   // The signed distance in pixels from the point (pixel units, origin at the lower-left corner of

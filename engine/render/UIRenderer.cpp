@@ -190,6 +190,22 @@ void UIRenderer::DrawImage(const Image& image) {
   if (texture == nullptr) {
     return;
   }
+  const int texW = texture->Width();
+  const int texH = texture->Height();
+  if (fill >= 1 && IsAxisAligned(corners) && texW == key.width + 2 * ShapeRasterizer::Padding &&
+      texH == key.height + 2 * ShapeRasterizer::Padding) {
+    // Upright and whole: the texture was rasterised for this size rounded to whole pixels, so it
+    // is drawn one texel per pixel, centred on the rectangle. Stretching it by the fraction of a
+    // pixel that rounding took would cost a filtered, scaled copy in the software renderer.
+    const float centreX = (corners[0].x + corners[3].x) * 0.5f;
+    const float centreY = (corners[0].y + corners[1].y) * 0.5f;
+    const Vec2 origin{std::round(centreX - static_cast<float>(key.width) * 0.5f) - ShapeRasterizer::Padding,
+                      std::round(centreY - static_cast<float>(key.height) * 0.5f) - ShapeRasterizer::Padding};
+    const Vec2 size{static_cast<float>(texW), static_cast<float>(texH)};
+    corners = {origin, origin + Vec2{0, size.y}, origin + size, origin + Vec2{size.x, 0}};
+    renderer.DrawQuad(texture, corners, {0, 0, 1, 1}, colour);
+    return;
+  }
   // The quad grows by the texture's padding along its own axes, so the shape lands exactly on the
   // rectangle; a partial fill cuts the quad and the texture at the same place.
   const Vec2 origin = corners[0];

@@ -1,0 +1,183 @@
+// Whole frames of the real game scene on the headless platform: the game screen while a piece is
+// dragged over the largest hexagon level, and the level list of a 10 000-level pack (set-up and
+// scrolling). Run a Release build: tessary_bench --benchmark_filter='GameScreen|LevelList'
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "BenchGame.h"
+#include "app/PiecePlacer.h"
+#include "board/GameArea.h"
+#include "engine/Input.h"
+#include "engine/ui/ScrollView.h"
+#include "screens/LevelListScreen.h"
+#include "services/GameEventManager.h"
+#include "ui/RecyclableListHandler.h"
+#include "ui/ScreenManager.h"
+
+namespace {
+
+using namespace Tovrek;
+using namespace Tovrek::Engine;
+using namespace Tovrek::Tessary;
+using namespace Tovrek::Tessary::Bench;
+
+void QueuePointer(InputEvent::Type type, Vec2 screen) {
+  InputEvent event;
+  event.type = type;
+  event.pointerId = 0;
+  event.isTouch = true;
+  event.position = screen;
+  Input::Queue(event);
+}
+
+// A piece held under the finger, which moves every frame between two cells in the middle of the
+// grid, so the piece follows and the cell under its anchor changes. Args: width, height, draw.
+void BM_GameScreenDragFrame(benchmark::State& state) {
+  const ShippedLevel largest = LargestShippedLevel(LevelData::LevelType::Hexagon);
+  GameRun run({{"hex", {largest.path}, 1}}, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+              state.range(2) != 0);
+  if (!run.Ok()) {
+    state.SkipWithError(run.error.c_str());
+    return;
+  }
+  run.Game().StartLevel(run.Pack(0), *run.Pack(0).LevelDatas().at(0));
+  run.Frames(60);  // the screen slides in
+  GameArea* board = PiecePlacer::ActiveBoard();
+  if (board == nullptr || board->shapeObjects.empty() || board->gridTiles.empty()) {
+    state.SkipWithError("no level on the board");
+    return;
+  }
+  const auto& piece = board->shapeObjects.front();
+  const Vec2 pieceAt = piece->tiles.front()->Node().LocalToScreen({0, 0});
+  const std::size_t row = board->gridTiles.size() / 2;
+  const auto& cells = board->gridTiles[row];
+  std::vector<Vec2> targets;
+  for (const auto& cell : cells) {
+    if (cell && cell->tile) {
+      targets.push_back(cell->tile->Node().LocalToScreen({0, 0}));
+    }
+  }
+  if (targets.size() < 2) {
+    state.SkipWithError("the middle row has fewer than two cells");
+    return;
+  }
+  QueuePointer(InputEvent::Type::PointerDown, pieceAt);
+  run.Frame();
+  for (int i = 1; i <= 10; ++i) {  // lift it clear of the tray
+    QueuePointer(InputEvent::Type::PointerMove, Vec2::Lerp(pieceAt, targets[0], static_cast<float>(i) / 10));
+    run.Frame();
+  }
+  std::size_t next = 0;
+  for (auto _ : state) {
+    next = (next + 1) % targets.size();
+    QueuePointer(InputEvent::Type::PointerMove, targets[next]);
+    run.Frame();
+  }
+  QueuePointer(InputEvent::Type::PointerUp, targets[next]);
+  run.Frame();
+  state.counters["cells"] = largest.cells;
+  state.counters["pieces"] = largest.pieces;
+}
+BENCHMARK(BM_GameScreenDragFrame)
+    ->ArgNames({"w", "h", "draw"})
+    ->Args({540, 960, 1})
+    ->Args({540, 960, 0})
+    ->Args({1080, 1920, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+constexpr int BigPack = 10000;
+
+std::vector<BenchPack> ListPacks() {
+  std::vector<std::string> files;
+  for (auto type : {LevelData::LevelType::Square, LevelData::LevelType::Triangle, LevelData::LevelType::Hexagon}) {
+    files.push_back(LargestShippedLevel(type).path);
+  }
+  return {{"big", files, BigPack}, {"small", files, 3}};
+}
+
+void SelectPack(GameRun& run, std::size_t pack) {
+  GameEventManager::Instance()->SendEvent(GameEventManager::PackSelectedEventId, {std::any(&run.Pack(pack))});
+}
+
+// From the pack's selection to its level list drawn for the first time: the list takes the
+// 10 000 levels and makes the rows of the first screenful (the handler exists: the first pack of
+// a session made it). Drawn at 540 × 960.
+void BM_LevelListSetup(benchmark::State& state) {
+  GameRun run(ListPacks(), 540, 960);
+  if (!run.Ok()) {
+    state.SkipWithError(run.error.c_str());
+    return;
+  }
+  run.parts.screenManager->Show("pack_levels");
+  SelectPack(run, 1);
+  run.Frames(60);
+  for (auto _ : state) {
+    SelectPack(run, 0);
+    run.Frame();
+    state.PauseTiming();
+    SelectPack(run, 1);
+    run.Frame();
+    state.ResumeTiming();
+  }
+  state.counters["items_alive"] = run.parts.levelListScreen->levelListHandler->CreatedItemCount();
+}
+BENCHMARK(BM_LevelListSetup)->Unit(benchmark::kMillisecond);
+
+// The very first set-up of the level list in a session (the handler and its first rows are made).
+void BM_LevelListFirstSetup(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      GameRun run(ListPacks(), 540, 960);
+      if (!run.Ok()) {
+        state.SkipWithError(run.error.c_str());
+        return;
+      }
+      run.parts.screenManager->Show("pack_levels");
+      run.Frames(60);
+      state.ResumeTiming();
+      SelectPack(run, 0);
+      run.Frame();
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LevelListFirstSetup)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One drawn frame of the level list of 10 000 levels scrolling at a steady speed; counts the rows
+// made after the first screenful (there should be none).
+void BM_LevelListScrollFrame(benchmark::State& state) {
+  GameRun run(ListPacks(), static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!run.Ok()) {
+    state.SkipWithError(run.error.c_str());
+    return;
+  }
+  run.parts.screenManager->Show("pack_levels");
+  SelectPack(run, 0);
+  run.Frames(60);
+  ScrollView* scroll = run.parts.levelListScreen->levelListScrollRect.Get();
+  auto& list = *run.parts.levelListScreen->levelListHandler;
+  // One pass down a few screens first, so the pool holds what scrolling needs.
+  float offset = 0;
+  for (int i = 0; i < 120; ++i) {
+    offset += 37;
+    scroll->SetScrollOffset(offset);
+    run.Frame();
+  }
+  const int createdBefore = list.CreatedItemCount();
+  for (auto _ : state) {
+    offset += 37;  // about a third of a row per frame
+    if (offset > scroll->ScrollRange()) {
+      offset = 0;
+    }
+    scroll->SetScrollOffset(offset);
+    run.Frame();
+  }
+  state.counters["items_alive"] = list.CreatedItemCount();
+  state.counters["items_made_while_scrolling"] = list.CreatedItemCount() - createdBefore;
+}
+BENCHMARK(BM_LevelListScrollFrame)->ArgNames({"w", "h"})->Args({540, 960})->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The save file of a player with 500 unfinished levels (each with two pieces on the board):
+// building its text, the whole save as the game does it at a pause (build, scramble and the
+// durable replace of the file), and reading it back. Run a Release build:
+//   tessary_bench --benchmark_filter=Save
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "BenchGame.h"
+#include "services/SaveManager.h"
+
+namespace {
+
+using namespace Tovrek;
+using namespace Tovrek::Engine;
+using namespace Tovrek::Tessary;
+using namespace Tovrek::Tessary::Bench;
+
+constexpr int Unfinished = 500;
+
+// The game with 500 levels started and left unfinished.
+std::unique_ptr<GameRun> PlayerWithUnfinishedLevels() {
+  std::vector<std::string> files;
+  for (auto type : {LevelData::LevelType::Square, LevelData::LevelType::Triangle, LevelData::LevelType::Hexagon}) {
+    files.push_back(LargestShippedLevel(type).path);
+  }
+  auto run = std::make_unique<GameRun>(std::vector<BenchPack>{{"many", files, Unfinished}}, 270, 480, false);
+  if (!run->Ok()) {
+    return run;
+  }
+  PackInfo& pack = run->Pack(0);
+  for (const auto& level : pack.LevelDatas()) {
+    run->Game().StartLevel(pack, *level);
+    const auto& shapes = level->Shapes();
+    for (std::size_t i = 0; i < 2 && i + 1 < shapes.size(); ++i) {
+      run->Game().SetShapePlaced(shapes[i], shapes[i].Anchor());
+    }
+  }
+  run->Frames(2);
+  return run;
+}
+
+SaveMap Sections(SaveManager& saves) {
+  SaveMap sections;
+  for (ISaveable* saveable : saves.Saveables()) {
+    sections.Add(saveable->SaveId(), saveable->Save());
+  }
+  return sections;
+}
+
+void BM_SaveBuildText(benchmark::State& state) {
+  auto run = PlayerWithUnfinishedLevels();
+  if (!run->Ok()) {
+    state.SkipWithError(run->error.c_str());
+    return;
+  }
+  SaveManager& saves = *run->parts.saveManager.Get();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string text = SaveManager::BuildFileText(Sections(saves), saves.key);
+    bytes = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["unfinished"] = static_cast<double>(run->Game().LevelSaveDatas().size());
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SaveBuildText)->Unit(benchmark::kMillisecond);
+
+// What a pause costs: every section, the scrambled text and the durable replace (fsync included).
+void BM_SaveWriteAtPause(benchmark::State& state) {
+  auto run = PlayerWithUnfinishedLevels();
+  if (!run->Ok()) {
+    state.SkipWithError(run->error.c_str());
+    return;
+  }
+  SaveManager& saves = *run->parts.saveManager.Get();
+  for (auto _ : state) {
+    saves.OnApplicationPause(true);
+  }
+  state.counters["unfinished"] = static_cast<double>(run->Game().LevelSaveDatas().size());
+}
+BENCHMARK(BM_SaveWriteAtPause)->Unit(benchmark::kMillisecond);
+
+void BM_SaveReadBack(benchmark::State& state) {
+  auto run = PlayerWithUnfinishedLevels();
+  if (!run->Ok()) {
+    state.SkipWithError(run->error.c_str());
+    return;
+  }
+  SaveManager& saves = *run->parts.saveManager.Get();
+  saves.OnApplicationPause(true);
+  const std::string path = SaveManager::SaveFilePath();
+  for (auto _ : state) {
+    SaveManager::FileRead read = SaveManager::ReadFile(path, saves.key);
+    if (read.state != SaveManager::FileState::Ok) {
+      state.SkipWithError(("the save file did not read back: " + read.error).c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(read.root);
+  }
+}
+BENCHMARK(BM_SaveReadBack)->Unit(benchmark::kMillisecond);
+
+}  // namespace
