@@ -9,8 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/perf}
 game="$build/tessary"
-floor_headless="$build/tessary-floor-headless"
-floor_windowed="$build/tessary-floor-windowed"
+floor_headless="$build/bench-floor-headless"
+floor_windowed="$build/bench-floor-windowed"
 for tool in hyperfine Xvfb valgrind callgrind_annotate /usr/bin/time; do
   command -v "$tool" > /dev/null || { echo "measure: $tool is missing" >&2; exit 2; }
 done
