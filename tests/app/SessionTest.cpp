@@ -136,6 +136,19 @@ TEST(Session, TheThirdLevelStartShowsAnInterstitial) {
   fs::remove_all(root);
 }
 
+TEST(Session, ALockedPackOpensWhenBought) {
+  const fs::path dataDir = fs::temp_directory_path() / ("tessary-buy-" + std::to_string(getpid()));
+  fs::remove_all(dataDir);
+  const GameRun run = Play(dataDir, "buy-pack.script");
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.states.size(), 2u);
+  EXPECT_EQ(run.states[0]["popups"], json::array({"purchase_pack"}));
+  EXPECT_EQ(run.states[0]["unlockedPacks"], json::array());
+  EXPECT_EQ(run.states[1]["unlockedPacks"], json::array({"squares_blocks"}));
+  EXPECT_EQ(run.states[0]["coins"].get<int>() - run.states[1]["coins"].get<int>(), 300) << "the pack's price";
+  fs::remove_all(dataDir);
+}
+
 TEST(Session, ABadScriptNamesItsLineAndExitsWithTwo) {
   const fs::path dataDir = fs::temp_directory_path() / ("tessary-bad-" + std::to_string(getpid()));
   const GameRun run = Play(dataDir, "no-such-button.script");
