@@ -211,6 +211,12 @@ void LevelData::ParseLevelFile() {
     Fail(5, "(columns) is negative: " + std::to_string(xCells));
     return;
   }
+  // Rows of no columns hold no cells, yet each would still be allocated: refused like a grid the
+  // file has no cell values for.
+  if (yCells > 0 && xCells == 0) {
+    Fail(5, "(columns) is zero for " + std::to_string(yCells) + " rows");
+    return;
+  }
   const std::int64_t cellCount = static_cast<std::int64_t>(yCells) * xCells;
   if (cellCount > static_cast<std::int64_t>(fields.size()) - 5) {
     // Report a bad value among the cells that are there before the ones that are not.

@@ -28,8 +28,9 @@ public:
   bool Contains(std::string_view key) const;
   const SaveValue* Find(std::string_view key) const;
   const std::vector<Entry>& Entries() const { return entries; }
-  std::size_t Count() const { return entries.size(); }
-  bool Empty() const { return entries.empty(); }
+  // Defined below SaveValue: clang needs the entry type complete to size the vector.
+  std::size_t Count() const;
+  bool Empty() const;
 
 private:
   std::vector<Entry> entries;
@@ -62,6 +63,10 @@ private:
 };
 
 inline bool SaveMap::Contains(std::string_view key) const { return Find(key) != nullptr; }
+
+inline std::size_t SaveMap::Count() const { return entries.size(); }
+
+inline bool SaveMap::Empty() const { return entries.empty(); }
 
 inline const SaveValue* SaveMap::Find(std::string_view key) const {
   for (const auto& entry : entries) {

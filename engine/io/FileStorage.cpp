@@ -22,6 +22,7 @@ struct StorageState {
   std::string folder;
   bool folderKnown = false;
   FileStorage::SyncFunction sync = nullptr;
+  FileStorage::FaultFunction fault = nullptr;
 };
 
 StorageState& State() {
@@ -38,6 +39,20 @@ std::string WithoutTrailingSeparator(std::string path) {
 
 std::string ErrnoText(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
+}
+
+// True (with errno set) when a test has this step fail.
+bool InjectedFault(FileStorage::WriteStep step) {
+  FileStorage::FaultFunction function = nullptr;
+  {
+    std::lock_guard lock(State().mutex);
+    function = State().fault;
+  }
+  const int error = function != nullptr ? function(step) : 0;
+  if (error != 0) {
+    errno = error;
+  }
+  return error != 0;
 }
 
 int Sync(int fd) {
@@ -134,7 +149,8 @@ FileText FileStorage::ReadAll(const std::string& path) {
 
 FileResult FileStorage::WriteAll(const std::string& path, std::string_view text) {
   const std::string temporary = TemporarySibling(path);
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const int fd =
+      InjectedFault(WriteStep::Create) ? -1 : ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
     return FileResult::Failure(ErrnoText("Could not create", temporary));
   }
@@ -150,22 +166,22 @@ FileResult FileStorage::WriteAll(const std::string& path, std::string_view text)
     ::unlink(temporary.c_str());
     return FileResult::Failure(std::move(why));
   };
-  if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
+  if (InjectedFault(WriteStep::Write) || std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
     return abandon(ErrnoText("Could not write", temporary));
   }
-  if (std::fflush(file) != 0) {
+  if (InjectedFault(WriteStep::Flush) || std::fflush(file) != 0) {
     return abandon(ErrnoText("Could not flush", temporary));
   }
   // A failed sync may have lost pages that a retry would wrongly report as written, so the write
   // as a whole has failed and the old file stays.
-  if (Sync(::fileno(file)) != 0) {
+  if (InjectedFault(WriteStep::Sync) || Sync(::fileno(file)) != 0) {
     return abandon(ErrnoText("Could not sync", temporary));
   }
-  if (std::fclose(file) != 0) {
+  if (std::fclose(file) != 0 || InjectedFault(WriteStep::Close)) {
     ::unlink(temporary.c_str());
     return FileResult::Failure(ErrnoText("Could not close", temporary));
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (InjectedFault(WriteStep::Rename) || ::rename(temporary.c_str(), path.c_str()) != 0) {
     std::string why = ErrnoText("Could not replace", path);
     ::unlink(temporary.c_str());
     return FileResult::Failure(why);
@@ -176,7 +192,7 @@ FileResult FileStorage::WriteAll(const std::string& path, std::string_view text)
   if (folderFd < 0) {
     return FileResult::Failure(ErrnoText("Could not open folder", folder));
   }
-  const int synced = Sync(folderFd);
+  const int synced = InjectedFault(WriteStep::SyncFolder) ? -1 : Sync(folderFd);
   ::close(folderFd);
   if (synced != 0) {
     return FileResult::Failure(ErrnoText("Could not sync folder", folder));
@@ -195,6 +211,11 @@ FileResult FileStorage::Copy(const std::string& from, const std::string& to) {
 void FileStorage::SetSyncFunctionForTesting(SyncFunction function) {
   std::lock_guard lock(State().mutex);
   State().sync = function;
+}
+
+void FileStorage::SetFaultFunctionForTesting(FaultFunction function) {
+  std::lock_guard lock(State().mutex);
+  State().fault = function;
 }
 
 }  // namespace Tovrek::Engine

@@ -45,6 +45,11 @@ public:
   // Lets tests make the flush to disk fail, as a full or failing disk would. Null restores fsync.
   using SyncFunction = int (*)(int fileDescriptor);
   static void SetSyncFunctionForTesting(SyncFunction function);
+  // Lets tests fail any one step of a write, as a full disk or a read-only folder would: the
+  // function is asked before each step and returns 0 to let it run, or the errno it fails with.
+  enum class WriteStep { Create, Write, Flush, Sync, Close, Rename, SyncFolder };
+  using FaultFunction = int (*)(WriteStep step);
+  static void SetFaultFunctionForTesting(FaultFunction function);
 };
 
 }  // namespace Tovrek::Engine

@@ -1,0 +1,59 @@
+// Any "id;amount" text: Give never crashes, changes at most the named currency, and by exactly
+// the amount written (clamped to the 32-bit range) when the text is well formed.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "services/CurrencyManager.h"
+
+using namespace Tovrek;
+
+namespace {
+void Check(bool condition) {
+  if (!condition) {
+    std::abort();
+  }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Engine::Scene* scene = [] {
+    Engine::Log::SetEcho(false);
+    auto* created = new Engine::Scene();  // lives as long as the fuzzer
+    return created;
+  }();
+  static CurrencyManager* manager = [] {
+    Engine::Scene::Build build;
+    auto* created = Engine::SceneObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
+    created->currencyInfos.clear();
+    created->currencyInfos.push_back({});
+    created->currencyInfos.back().id = "coins";
+    return created;
+  }();
+  (void)scene;
+  manager->Give("coins", -manager->GetAmount("coins"));
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  int changes = 0;
+  std::string changedId;
+  const auto token = manager->OnCurrencyChanged.Add([&](const std::string& id) {
+    ++changes;
+    changedId = id;
+  });
+  manager->Give(text);
+  manager->OnCurrencyChanged.Remove(token);
+  Check(changes <= 1);
+  if (changes == 1) {
+    Check(changedId == "coins");
+    const std::size_t semicolon = text.find(';');
+    Check(semicolon != std::string::npos);
+    const long long written = std::strtoll(text.c_str() + semicolon + 1, nullptr, 10);
+    const long long clamped = written < INT32_MIN ? INT32_MIN : written > INT32_MAX ? INT32_MAX : written;
+    Check(manager->GetAmount("coins") == clamped);
+  } else {
+    Check(manager->GetAmount("coins") == 0);
+  }
+  return 0;
+}

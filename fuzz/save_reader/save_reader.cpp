@@ -1,0 +1,60 @@
+// Any save file: the game unscrambles and parses it, every saveable reads its section, and the
+// save that follows succeeds and writes a file the game can read again.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/io/FileStorage.h"
+#include "reliability/SaveWorld.h"
+
+using namespace Tovrek;
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) {
+    std::abort();
+  }
+}
+
+int NoSync(int) { return 0; }  // the disk's durability is not what is fuzzed here
+
+const std::string& Folder() {
+  static const std::string folder = [] {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tessary-fuzz-save-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path);
+    Engine::FileStorage::SetDataFolder(path.string());
+    Engine::FileStorage::SetSyncFunctionForTesting(&NoSync);
+    Engine::Log::SetEcho(false);
+    return path.string();
+  }();
+  return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string& folder = Folder();
+  // Damaged copies of earlier inputs would pile up; each run starts from this one file alone.
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::filesystem::remove(entry.path());
+  }
+  const std::string path = SaveManager::SaveFilePath();
+  Check(Engine::FileStorage::WriteAll(path, std::string_view(reinterpret_cast<const char*>(data), size)).ok);
+  {
+    Reliability::SaveWorld world;
+    (void)world.currency->GetAmount("coins");
+    world.Pause();
+  }
+  const SaveManager::FileRead read = SaveManager::ReadFile(path, SaveSettings::Instance().key);
+  Check(read.state == SaveManager::FileState::Ok);
+  for (const char* section : {"currency_manager", "sound_manager", "game", "mobile_ads_manager"}) {
+    Check(read.root[section].IsObject());
+  }
+  return 0;
+}
