@@ -168,9 +168,11 @@ Autoplayer::Status Autoplayer::Step() {
     idleFrames = 0;
     return Status::Running;
   }
-  if (++idleFrames > StuckFrames) {
-    error = "the game did not move on for " + std::to_string(StuckFrames) + " frames" +
-            (error.empty() ? std::string() : " (last problem: " + error + ")");
+  if (givenUp || ++idleFrames > StuckFrames) {
+    if (!givenUp) {
+      error = "the game did not move on for " + std::to_string(StuckFrames) + " frames" +
+              (error.empty() ? std::string() : " (last problem: " + error + ")");
+    }
     if (out != nullptr) {
       *out << "autoplay: " << completed << " levels completed, " << failed + 1 << " failed" << std::endl;
     }
@@ -410,6 +412,14 @@ bool Autoplayer::OnGame() {
   }
   if (playingLevelId != level->Id()) {
     playingLevelId = level->Id();
+    placements = 0;
+  }
+  // Every piece lands on its first drag; a few more allow for a drag the game refused. Past
+  // that the level cannot be played this way, and trying for ever would hide it.
+  if (placements > 3 * static_cast<int>(level->Shapes().size()) + 5) {
+    error = "the pieces of " + level->Id() + " do not land where the level file puts them";
+    givenUp = true;
+    return false;
   }
   // The solution is the level file itself: every piece's anchor cell as the file lists it.
   for (const LevelData::Shape& shape : level->Shapes()) {
@@ -420,6 +430,7 @@ bool Autoplayer::OnGame() {
     if (!placed) {
       Log::Info("[Autoplay] place piece " + std::to_string(shape.index) + " at " + anchor.ToString());
       placer = std::make_unique<PiecePlacer>(shape.index, anchor.x, anchor.y, pointerId);
+      ++placements;
       return true;
     }
   }

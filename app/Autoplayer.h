@@ -70,6 +70,8 @@ private:
   std::string countedLevelId;  // the level whose completion was counted last
   std::string playingLevelId;
   bool finished = false;
+  int placements = 0;  // drags made on the level being played
+  bool givenUp = false;
   std::string error;
 };
 
