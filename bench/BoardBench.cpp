@@ -3,6 +3,8 @@
 //   tessary_bench --benchmark_filter=Board
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchBoard.h"
+
 #include <memory>
 #include <string>
 
@@ -61,21 +63,7 @@ void BM_BoardSetupLevel(benchmark::State& state) {
   const std::string text = LevelText(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   {
     Scene scene;
-    SceneObject* canvas = SceneObject::Create("canvas");
-    canvas->AddComponent<Canvas>();
-    SceneObject* board = SceneObject::Create("board", canvas);
-    board->Node().sizeDelta = {1000, 1760};
-    SceneObject* grid = SceneObject::Create("grid", board);
-    SceneObject* tray = SceneObject::Create("tray", board);
-    auto* layout = tray->AddComponent<GridLayout>();
-    SceneObject* templates = SceneObject::Create("templates");
-    templates->SetActive(false);
-    auto* area = board->AddComponent<GameArea>();
-    area->gridContainer = grid;
-    area->shapesContainer = layout;
-    area->maxCellSize = 220;
-    BoardTemplates::Build(*area, templates);
-    area->Initialize();
+    GameArea* area = Bench::MakeBoard();
     for (auto _ : state) {
       area->SetupLevel(ParsedLevel(text), {}, {});
       // The containers of the previous level's pieces go at the end of the frame.

@@ -4,6 +4,8 @@
 //   tessary_bench --benchmark_filter=Shipped
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchBoard.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,21 +58,7 @@ void BM_ShippedLevelSetup(benchmark::State& state) {
   const std::vector<int> hints{1, 3};
   {
     Scene scene;
-    SceneObject* canvas = SceneObject::Create("canvas");
-    canvas->AddComponent<Canvas>();
-    SceneObject* board = SceneObject::Create("board", canvas);
-    board->Node().sizeDelta = {1000, 1760};
-    SceneObject* grid = SceneObject::Create("grid", board);
-    SceneObject* tray = SceneObject::Create("tray", board);
-    auto* layout = tray->AddComponent<GridLayout>();
-    SceneObject* templates = SceneObject::Create("templates");
-    templates->SetActive(false);
-    auto* area = board->AddComponent<GameArea>();
-    area->gridContainer = grid;
-    area->shapesContainer = layout;
-    area->maxCellSize = 220;
-    BoardTemplates::Build(*area, templates);
-    area->Initialize();
+    GameArea* area = Bench::MakeBoard();
     area->SetupLevel(level, placed, hints);
     scene.FlushDestroyed();
     for (auto _ : state) {
