@@ -16,6 +16,7 @@ class SaveManager;
 class ScreenManager;
 class SoundManager;
 class CurrencyManager;
+class RewardAdGrantedPopup;
 }  // namespace Tovrek
 
 namespace Tovrek::Tessary {
@@ -31,7 +32,6 @@ class LevelCompletePopup;
 class PurchasePackPopup;
 class NotEnoughCurrencyPopup;
 class SettingsPopup;
-class RewardAdGrantedPopup;
 class ConsentPopup;
 
 // The whole game in one scene: the screens, the top bar, the popups and the managers, built in

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/RewardAdGrantedPopup.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/TextLabel.h"
 #include "screens/BundleScreen.h"
@@ -12,7 +13,6 @@
 #include "screens/MainScreen.h"
 #include "screens/NotEnoughCurrencyPopup.h"
 #include "screens/PurchasePackPopup.h"
-#include "screens/RewardAdGrantedPopup.h"
 #include "screens/SettingsPopup.h"
 #include "screens/TopBar.h"
 

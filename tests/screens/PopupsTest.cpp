@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/RewardAdGrantedPopup.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -16,7 +17,6 @@
 #include "screens/LevelCompletePopup.h"
 #include "screens/NotEnoughCurrencyPopup.h"
 #include "screens/PurchasePackPopup.h"
-#include "screens/RewardAdGrantedPopup.h"
 #include "services/CurrencyManager.h"
 #include "services/TestLog.h"
 #include "ui/IMobileAdsManager.h"
