@@ -110,61 +110,42 @@ LevelSolver::Result LevelSolver::Solve(LevelData& level, const Options& options)
   result.pieces = static_cast<int>(prepared.pieces.size());
   result.openCells = prepared.openCells;
 
-  // Columns: open cells, then one per piece (primary); then the order columns of every group of
-  // twins (secondary). A piece of a group is a "slot": slot k takes a placement numbered above
-  // the one slot k - 1 took, so each picture is found once.
+  // Columns: the open cells in reading order, then one per piece, all primary. The search fills
+  // the first empty cell, but pieces never turn and so fit in few places each: the columns it
+  // watches (those pieces, cells in corners and by blocks) end hopeless branches early.
   const int pieceColumn0 = prepared.openCells;
-  int secondary = 0;
-  std::vector<int> orderColumn0(prepared.groups.size(), 0);
-  for (std::size_t g = 0; g < prepared.groups.size(); ++g) {
-    const auto& group = prepared.groups[g];
-    if (options.foldIdenticalPieces && group.size() > 1) {
-      ++result.identicalGroups;
-      orderColumn0[g] = secondary;
-      secondary += static_cast<int>(group.size() - 1) *
-                   static_cast<int>(prepared.pieces[static_cast<std::size_t>(group[0])].placements.size());
+  ExactCover cover(prepared.openCells + result.pieces, 0);
+  for (const auto& group : prepared.groups) {
+    if (group.size() < 2) {
+      continue;
+    }
+    ++result.identicalGroups;
+    if (options.foldIdenticalPieces) {
+      // Twins have the same placements, so their rows come in families that differ only in the
+      // piece column; the pieces of a group then take their places in group order.
+      std::vector<int> columns;
+      for (int piece : group) {
+        columns.push_back(pieceColumn0 + piece);
+      }
+      cover.AddInterchangeableColumns(columns);
     }
   }
-  result.swapsFolded = result.identicalGroups > 0;
-  if (!options.foldIdenticalPieces) {
-    for (const auto& group : prepared.groups) {
-      result.identicalGroups += group.size() > 1 ? 1 : 0;
-    }
-  }
-  const int secondaryColumn0 = prepared.openCells + result.pieces;
-  ExactCover cover(prepared.openCells + result.pieces, secondary);
+  result.swapsFolded = options.foldIdenticalPieces && result.identicalGroups > 0;
 
   struct RowInfo {
     int piece;
     int placement;
   };
   std::vector<RowInfo> rows;
-  for (std::size_t g = 0; g < prepared.groups.size(); ++g) {
-    const auto& group = prepared.groups[g];
-    const bool ordered = options.foldIdenticalPieces && group.size() > 1;
-    for (std::size_t k = 0; k < group.size(); ++k) {
-      const int piece = group[k];
-      const Piece& info = prepared.pieces[static_cast<std::size_t>(piece)];
-      const int count = static_cast<int>(info.placements.size());
-      result.placements += count;
-      for (int p = 0; p < count; ++p) {
-        std::vector<int> columns = info.cellSets[static_cast<std::size_t>(p)];
-        columns.push_back(pieceColumn0 + piece);
-        if (ordered) {
-          // Twins number their placements alike (both lists are sorted by covered cells).
-          const int base = secondaryColumn0 + orderColumn0[g];
-          if (k + 1 < group.size()) {
-            for (int q = 0; q <= p; ++q) {
-              columns.push_back(base + static_cast<int>(k) * count + q);
-            }
-          }
-          if (k > 0) {
-            columns.push_back(base + static_cast<int>(k - 1) * count + p);
-          }
-        }
-        cover.AddRow(columns);
-        rows.push_back({piece, p});
-      }
+  for (int piece = 0; piece < result.pieces; ++piece) {
+    const Piece& info = prepared.pieces[static_cast<std::size_t>(piece)];
+    const int count = static_cast<int>(info.placements.size());
+    result.placements += count;
+    for (int p = 0; p < count; ++p) {
+      std::vector<int> columns = info.cellSets[static_cast<std::size_t>(p)];
+      columns.push_back(pieceColumn0 + piece);
+      cover.AddRow(columns);
+      rows.push_back({piece, p});
     }
   }
   const ExactCover::Result found = cover.Solve(options.maxSolutions);

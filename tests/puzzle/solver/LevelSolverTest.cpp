@@ -6,6 +6,7 @@
 #include <set>
 
 #include "puzzle/LevelGeometry.h"
+#include "puzzle/generator/PuzzleGenerator.h"
 #include "puzzle/solver/PiecePlacement.h"
 
 namespace Tovrek::Tessary {
@@ -85,6 +86,63 @@ TEST(LevelSolverTest, StopsAtMaxAndReportsTheFirstSolution) {
   const std::set<std::pair<int, int>> distinct(covered.begin(), covered.end());
   EXPECT_EQ(distinct.size(), 6u);
 }
+
+// Every picture is m! labelled covers for each shape that m pieces share, so on levels with
+// several solutions and many twins the two counts pin the folding down; --max stops both.
+struct TwinCase {
+  const char* name;
+  LevelData::LevelType type;
+  bool vertical;
+  int rows, cols, pieces;
+};
+
+class TwinFoldingTest : public testing::TestWithParam<TwinCase> {};
+
+TEST_P(TwinFoldingTest, LabelledCoversAreThePicturesTimesTheTwinSwaps) {
+  const TwinCase& c = GetParam();
+  bool sawTwinsWithChoice = false;
+  for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    PuzzleGenerator::Options options;
+    options.type = c.type;
+    options.isVertHexagons = c.vertical;
+    options.rows = c.rows;
+    options.cols = c.cols;
+    options.pieces = c.pieces;
+    options.minSize = 1;
+    options.maxSize = 3;
+    options.seed = seed;
+    const PuzzleGenerator::Result generated = PuzzleGenerator::Generate(options);
+    ASSERT_TRUE(generated.ok) << generated.error;
+    LevelData level = Level(generated.text);
+    std::int64_t swaps = 1;
+    const auto groups = LevelSolver::IdenticalPieceGroups(level);
+    for (const auto& group : groups) {
+      for (std::size_t k = 2; k <= group.size(); ++k) {
+        swaps *= static_cast<std::int64_t>(k);
+      }
+    }
+    const LevelSolver::Result seen = LevelSolver::Solve(level, {.maxSolutions = 0, .foldIdenticalPieces = true});
+    const LevelSolver::Result labelled = LevelSolver::Solve(level, {.maxSolutions = 0, .foldIdenticalPieces = false});
+    ASSERT_TRUE(seen.ok) << seen.error;
+    EXPECT_GE(seen.solutions, 1) << generated.text;
+    EXPECT_EQ(labelled.solutions, seen.solutions * swaps) << generated.text;
+    EXPECT_EQ(seen.swapsFolded, !groups.empty());
+    if (seen.solutions > 2) {
+      const LevelSolver::Result stopped = LevelSolver::Solve(level, {.maxSolutions = 2});
+      EXPECT_EQ(stopped.solutions, 2);
+      EXPECT_FALSE(stopped.complete);
+    }
+    sawTwinsWithChoice = sawTwinsWithChoice || (!groups.empty() && seen.solutions > 1);
+  }
+  EXPECT_TRUE(sawTwinsWithChoice) << "no level had both twins and several solutions";
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometries, TwinFoldingTest,
+                         testing::Values(TwinCase{"Square", LevelData::LevelType::Square, true, 4, 5, 8},
+                                         TwinCase{"Triangle", LevelData::LevelType::Triangle, true, 4, 6, 9},
+                                         TwinCase{"VerticalHexagon", LevelData::LevelType::Hexagon, true, 4, 5, 8},
+                                         TwinCase{"HorizontalHexagon", LevelData::LevelType::Hexagon, false, 5, 4, 8}),
+                         [](const testing::TestParamInfo<TwinCase>& info) { return info.param.name; });
 
 TEST(LevelSolverTest, AnUnreadableLevelIsAnErrorNotZeroSolutions) {
   LevelData level = Level("x,0,false,2,2,2,2");  // too few cells

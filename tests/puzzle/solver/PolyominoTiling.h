@@ -89,7 +89,7 @@ inline TilingCount CountTilings(const std::vector<std::string>& open, const std:
   std::vector<std::vector<int>> number(static_cast<std::size_t>(rows),
                                        std::vector<int>(static_cast<std::size_t>(cols), -1));
   int cells = 0;
-  // Cells are numbered along the short side first: among equally constrained cells the search
+  // Cells are numbered along the short side first: the search fills the first empty cell, so it
   // then fills the board in narrow strips, which leaves fewer dead ends behind it.
   const bool byColumn = rows < cols;
   for (int a = 0; a < (byColumn ? cols : rows); ++a) {
