@@ -102,9 +102,9 @@ void SelectPack(GameRun& run, std::size_t pack) {
 
 // From the pack's selection to its level list drawn for the first time: the list takes the
 // 10 000 levels and makes the rows of the first screenful (the handler exists: the first pack of
-// a session made it). Drawn at 540 × 960.
+// a session made it). At 540 × 960; arg: draw (off: logic and layout only).
 void BM_LevelListSetup(benchmark::State& state) {
-  GameRun run(ListPacks(), 540, 960);
+  GameRun run(ListPacks(), 540, 960, state.range(0) != 0);
   if (!run.Ok()) {
     state.SkipWithError(run.error.c_str());
     return;
@@ -122,7 +122,7 @@ void BM_LevelListSetup(benchmark::State& state) {
   }
   state.counters["items_alive"] = run.parts.levelListScreen->levelListHandler->CreatedItemCount();
 }
-BENCHMARK(BM_LevelListSetup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelListSetup)->ArgNames({"draw"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The very first set-up of the level list in a session (the handler and its first rows are made).
 void BM_LevelListFirstSetup(benchmark::State& state) {
@@ -146,10 +146,11 @@ void BM_LevelListFirstSetup(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelListFirstSetup)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// One drawn frame of the level list of 10 000 levels scrolling at a steady speed; counts the rows
-// made after the first screenful (there should be none).
+// One frame of the level list of 10 000 levels scrolling at a steady speed; counts the rows made
+// after the first screenful (there should be none). Args: width, height, draw (off: logic and
+// layout only).
 void BM_LevelListScrollFrame(benchmark::State& state) {
-  GameRun run(ListPacks(), static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  GameRun run(ListPacks(), static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
   if (!run.Ok()) {
     state.SkipWithError(run.error.c_str());
     return;
@@ -178,6 +179,10 @@ void BM_LevelListScrollFrame(benchmark::State& state) {
   state.counters["items_alive"] = list.CreatedItemCount();
   state.counters["items_made_while_scrolling"] = list.CreatedItemCount() - createdBefore;
 }
-BENCHMARK(BM_LevelListScrollFrame)->ArgNames({"w", "h"})->Args({540, 960})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelListScrollFrame)
+    ->ArgNames({"w", "h", "draw"})
+    ->Args({540, 960, 1})
+    ->Args({540, 960, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -118,7 +118,12 @@ SaveManager::FileRead SaveManager::ReadFile(const std::string& path, int key) {
 }
 
 std::string SaveManager::BuildFileText(const SaveMap& sections, int key) {
-  return Utilities::EncryptDecrypt(Utilities::ConvertToJsonString(sections), key);
+  // A file grows little from one save to the next: room for the last one and a bit more saves
+  // growing the text on the way.
+  thread_local std::size_t lastJsonSize = 0;
+  const std::string json = Utilities::ConvertToJsonString(sections, false, lastJsonSize + lastJsonSize / 8 + 4096);
+  lastJsonSize = json.size();
+  return Utilities::EncryptDecrypt(json, key);
 }
 
 std::string SaveManager::KeepDamagedCopy(const std::string& path) {

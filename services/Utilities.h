@@ -109,7 +109,9 @@ public:
   // The save file's JSON writer: no white space, entries in the map's own order, texts between
   // double quotes, doubles with at most 15 significant digits. With addQuoteEscapes every quote
   // the writer adds itself is written as \" for embedding the text in another quoted text.
-  static std::string ConvertToJsonString(const SaveValue& value, bool addQuoteEscapes = false);
+  // `expectedSize`, a first guess at the text's size, saves growing it on the way.
+  static std::string ConvertToJsonString(const SaveValue& value, bool addQuoteEscapes = false,
+                                         std::size_t expectedSize = 0);
   // Every UTF-16 code unit of the text combined with the low 16 bits of the key; doing it twice
   // gives the text back.
   static std::string EncryptDecrypt(std::string_view text, int key);

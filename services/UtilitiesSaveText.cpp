@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <string_view>
+#include <utility>
 
 #include "services/Utf16.h"
 #include "services/Utilities.h"
@@ -14,23 +15,38 @@ namespace {
 // Texts are ids, timestamps and lists of digits, written as they are; a quote, a backslash or a
 // control character would otherwise end the text early or break the whole file, losing every
 // section with it, so those few are escaped.
+bool NeedsEscape(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
+
 void WriteText(std::string& out, std::string_view text, std::string_view quote) {
-  out += quote;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
+  out.append(quote);
+  // The stretches between the characters that need escaping go in whole.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!NeedsEscape(c)) {
+      continue;
+    }
+    out.append(text.substr(start, i - start));
+    start = i + 1;
     if (c == '"') {
-      out += "\\\"";
+      out.append("\\\"");
     } else if (c == '\\') {
-      out += "\\\\";
-    } else if (byte < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      out += escaped;
+      out.append("\\\\");
     } else {
-      out += c;
+      static constexpr char digits[] = "0123456789abcdef";
+      const auto byte = static_cast<unsigned char>(c);
+      const char escaped[] = {'\\', 'u', '0', '0', digits[byte >> 4], digits[byte & 0x0F]};
+      out.append(std::string_view(escaped, sizeof escaped));
     }
   }
-  out += quote;
+  out.append(text.substr(start));
+  out.append(quote);
+}
+
+void WriteInt(std::string& out, int number) {
+  char buffer[16];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, number);
+  out.append(std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer)));
 }
 
 void WriteDouble(std::string& out, double number) {
@@ -42,8 +58,11 @@ void WriteDouble(std::string& out, double number) {
   char buffer[64];
   const auto written = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::general, 15);
   for (char* c = buffer; c != written.ptr; ++c) {
-    out += *c == 'e' ? 'E' : *c;
+    if (*c == 'e') {
+      *c = 'E';
+    }
   }
+  out.append(std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer)));
 }
 
 void Write(std::string& out, const SaveValue& value, std::string_view quote) {
@@ -55,9 +74,9 @@ void Write(std::string& out, const SaveValue& value, std::string_view quote) {
         } else if constexpr (std::is_same_v<T, char>) {
           WriteText(out, std::string_view(&v, 1), quote);
         } else if constexpr (std::is_same_v<T, bool>) {
-          out += v ? "true" : "false";
+          out.append(v ? std::string_view("true") : std::string_view("false"));
         } else if constexpr (std::is_same_v<T, int>) {
-          out += std::to_string(v);
+          WriteInt(out, v);
         } else if constexpr (std::is_same_v<T, double>) {
           WriteDouble(out, v);
         } else if constexpr (std::is_same_v<T, SaveList>) {
@@ -181,19 +200,15 @@ private:
 
 }  // namespace
 
-std::string Utilities::ConvertToJsonString(const SaveValue& value, bool addQuoteEscapes) {
+std::string Utilities::ConvertToJsonString(const SaveValue& value, bool addQuoteEscapes, std::size_t expectedSize) {
   std::string out;
+  out.reserve(expectedSize);
   Write(out, value, addQuoteEscapes ? "\\\"" : "\"");
   return out;
 }
 
 std::string Utilities::EncryptDecrypt(std::string_view text, int key) {
-  const auto mask = static_cast<char16_t>(static_cast<std::uint32_t>(key) & 0xFFFF);
-  std::u16string units = Utf8ToUtf16(text);
-  for (char16_t& unit : units) {
-    unit = static_cast<char16_t>(unit ^ mask);
-  }
-  return Utf16ToUtf8(units);
+  return XorUtf16Units(text, static_cast<char16_t>(static_cast<std::uint32_t>(key) & 0xFFFF));
 }
 
 std::string Utilities::CalculateMD5Hash(std::string_view text) {

@@ -24,6 +24,17 @@ public:
 
   float PreferredHeight() const override;
   void ApplyLayout() override;
+  Rect SlotRect(int index) const override;
+
+private:
+  // Where the cells of `childCount` children start and how many columns they take.
+  struct Block {
+    int columns = 1;
+    float startX = 0;
+    float startY = 0;
+  };
+  Block BlockFor(int childCount) const;
+  Rect Cell(const Block& block, int index) const;
 };
 
 }  // namespace Tovrek::Engine

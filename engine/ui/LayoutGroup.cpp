@@ -2,6 +2,7 @@
 
 #include "engine/SceneObject.h"
 #include "engine/UINode.h"
+#include "engine/ui/LayoutSlot.h"
 
 namespace Tovrek::Engine {
 
@@ -23,6 +24,40 @@ std::vector<UINode*> LayoutGroup::LayoutChildren() const {
     SceneObject* child = owner->Child(i);
     if (child->ActiveSelf() && !child->IsDestroyed()) {
       children.push_back(&child->Node());
+    }
+  }
+  return children;
+}
+
+void LayoutGroup::SetSlots(int count, Vec2 size) {
+  slotCount = count < 0 ? 0 : count;
+  slotSize = size;
+}
+
+void LayoutGroup::ClearSlots() {
+  slotCount = -1;
+  slotSize = {};
+}
+
+void LayoutGroup::PlaceInSlot(UINode& child, int index) const {
+  const Rect slot = SlotRect(index);
+  PlaceChild(child, slot.x, slot.y, slot.Size());
+}
+
+std::vector<std::pair<UINode*, int>> LayoutGroup::SlotChildren() const {
+  std::vector<std::pair<UINode*, int>> children;
+  const SceneObject* owner = Owner();
+  if (owner == nullptr) {
+    return children;
+  }
+  for (int i = 0; i < owner->ChildCount(); ++i) {
+    SceneObject* child = owner->Child(i);
+    if (!child->ActiveSelf() || child->IsDestroyed()) {
+      continue;
+    }
+    if (const LayoutSlot* slot = child->GetComponent<LayoutSlot>();
+        slot != nullptr && slot->index >= 0 && slot->index < SlotCount()) {
+      children.emplace_back(&child->Node(), slot->index);
     }
   }
   return children;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -52,12 +53,31 @@ public:
   // The children that take part: active, not being destroyed.
   std::vector<UINode*> LayoutChildren() const;
 
+  // Slots, for a list that keeps nodes only for the rows in view (the recycling list): the layout
+  // sizes itself and places as if `count` children of `size` were there, and puts each child that
+  // has a LayoutSlot where its slot goes. Children without one are left where they are. The cost
+  // of a pass then follows the children that exist, not the slots.
+  void SetSlots(int count, Vec2 size);
+  void ClearSlots();
+  bool UsesSlots() const { return slotCount >= 0; }
+  int SlotCount() const { return slotCount < 0 ? 0 : slotCount; }
+  // Where a slot goes at the node's current size: x and y of its top-left corner measured from
+  // the node's top-left corner, y downwards, and its size. Slots in index order never go up.
+  virtual Rect SlotRect(int index) const = 0;
+  // Puts a child where the slot goes at once, as the next pass would.
+  void PlaceInSlot(UINode& child, int index) const;
+
 protected:
   float AlignmentX() const { return static_cast<float>(static_cast<int>(childAlignment) % 3) * 0.5f; }
   float AlignmentY() const { return static_cast<float>(static_cast<int>(childAlignment) / 3) * 0.5f; }
   // Puts the child's rectangle at (x, y) from the parent's top-left corner (y downwards) with the
   // given size.
   static void PlaceChild(UINode& child, float x, float y, Vec2 size);
+  // The active children with a LayoutSlot whose index lies among the slots, with that index.
+  std::vector<std::pair<UINode*, int>> SlotChildren() const;
+
+  int slotCount = -1;  // no slots
+  Vec2 slotSize{};
 };
 
 }  // namespace Tovrek::Engine

@@ -5,8 +5,15 @@
 namespace Tovrek::Engine {
 
 float VerticalLayout::PreferredHeight() const {
-  const std::vector<UINode*> children = LayoutChildren();
   float height = padding.top + padding.bottom;
+  if (UsesSlots()) {
+    const int count = SlotCount();
+    if (count > 0) {
+      height += static_cast<float>(count) * slotSize.y + spacing * static_cast<float>(count - 1);
+    }
+    return height;
+  }
+  const std::vector<UINode*> children = LayoutChildren();
   for (const UINode* child : children) {
     height += child->GetRect().height;
   }
@@ -16,7 +23,23 @@ float VerticalLayout::PreferredHeight() const {
   return height;
 }
 
+Rect VerticalLayout::SlotRect(int index) const {
+  const Rect rect = Node().GetRect();
+  const float innerWidth = rect.width - padding.left - padding.right;
+  const float surplus = rect.height - PreferredHeight();
+  const float width = controlChildWidth ? innerWidth : slotSize.x;
+  return {padding.left + (innerWidth - width) * AlignmentX(),
+          padding.top + surplus * AlignmentY() + static_cast<float>(index) * (slotSize.y + spacing), width, slotSize.y};
+}
+
 void VerticalLayout::ApplyLayout() {
+  if (UsesSlots()) {
+    for (const auto& [child, index] : SlotChildren()) {
+      const Rect slot = SlotRect(index);
+      PlaceChild(*child, slot.x, slot.y, slot.Size());
+    }
+    return;
+  }
   const std::vector<UINode*> children = LayoutChildren();
   if (children.empty()) {
     return;

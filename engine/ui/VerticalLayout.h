@@ -14,6 +14,7 @@ public:
 
   float PreferredHeight() const override;
   void ApplyLayout() override;
+  Rect SlotRect(int index) const override;
 };
 
 }  // namespace Tovrek::Engine

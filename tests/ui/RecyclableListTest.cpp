@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/LayoutPass.h"
 #include "engine/ui/VerticalLayout.h"
 
@@ -95,7 +97,7 @@ protected:
   // The rows that hold an item, checking that each shows its own row's data.
   std::vector<int> BoundRows() const {
     std::vector<int> rows;
-    for (int i = 0; i < list->PlaceholderCount(); ++i) {
+    for (int i = 0; i < static_cast<int>(list->DataObjects().size()); ++i) {
       if (RowItem* item = static_cast<RowItem*>(list->ItemAt(i))) {
         EXPECT_EQ(item->shown, list->DataObjects()[static_cast<std::size_t>(i)]) << "row " << i;
         EXPECT_EQ(item->Index(), i);
@@ -103,6 +105,14 @@ protected:
       }
     }
     return rows;
+  }
+  // Active children of the content: the holders of the rows in view (the pool is inactive).
+  int ActiveChildren() const {
+    int count = 0;
+    for (int i = 0; i < container->Owner()->ChildCount(); ++i) {
+      count += container->Owner()->Child(i)->ActiveSelf() ? 1 : 0;
+    }
+    return count;
   }
   static std::vector<int> Range(int first, int last) {
     std::vector<int> rows;
@@ -124,14 +134,15 @@ protected:
 
 TEST_F(RecyclableListTest, LongListBindsOnlyTheRowsInView) {
   Make(10000);
-  EXPECT_EQ(list->PlaceholderCount(), 10000);
-  EXPECT_FLOAT_EQ(container->Size().y, 10000 * RowHeight) << "placeholders give the content its full height";
+  EXPECT_FLOAT_EQ(container->Size().y, 10000 * RowHeight) << "the layout's slots give the content its full height";
   EXPECT_EQ(BoundRows(), Range(0, 5));
   EXPECT_EQ(list->CreatedItemCount(), 6);
   EXPECT_EQ(journal.initialized, 6);
   EXPECT_EQ(list->TopItemIndex(), 0);
   EXPECT_EQ(list->BottomItemIndex(), 5);
-  EXPECT_EQ(list->Placeholder(42)->Owner()->Name(), "list_item");
+  EXPECT_EQ(list->RowHolder(3)->Owner()->Name(), "list_item");
+  EXPECT_EQ(list->RowHolder(42), nullptr) << "a row out of view has no node";
+  EXPECT_EQ(ActiveChildren(), 6) << "the content holds the rows in view and nothing for the others";
 }
 
 TEST_F(RecyclableListTest, ScrollingOneRowRecyclesTheTopItemIntoTheNewBottomRow) {
@@ -167,6 +178,116 @@ TEST_F(RecyclableListTest, JumpToTheBottomReseedsTheWindow) {
   EXPECT_EQ(list->CreatedItemCount(), 6);
 }
 
+// The list gives its content's layout a slot per row instead of a node per row; every row in view
+// must still sit exactly where that layout puts a plain child in the row's place, and the rows in
+// view must be those whose place overlaps the viewport.
+TEST_F(RecyclableListTest, RowsSitWhereTheLayoutPutsAPlainChildInTheirPlace) {
+  constexpr int Rows = 60;
+  const struct {
+    const char* name;
+    std::function<void(SceneObject*)> makeLayout;
+    Vec2 itemSize;
+  } cases[] = {
+      {"stack with padding and spacing, narrower rows on the left",
+       [](SceneObject* content) {
+         auto* layout = content->AddComponent<VerticalLayout>();
+         layout->fitContentHeight = true;
+         layout->padding = {10, 20, 30, 40};
+         layout->spacing = 15;
+       },
+       {400, 100}},
+      {"stack stretching its rows, centred",
+       [](SceneObject* content) {
+         auto* layout = content->AddComponent<VerticalLayout>();
+         layout->fitContentHeight = true;
+         layout->controlChildWidth = true;
+         layout->spacing = 7.5f;
+         layout->childAlignment = ChildAlignment::MiddleCenter;
+       },
+       {300, 80}},
+      {"stack of narrow rows on the right",
+       [](SceneObject* content) {
+         auto* layout = content->AddComponent<VerticalLayout>();
+         layout->fitContentHeight = true;
+         layout->childAlignment = ChildAlignment::UpperRight;
+       },
+       {250, 120}},
+      {"grid of three columns, as the level list",
+       [](SceneObject* content) {
+         auto* grid = content->AddComponent<GridLayout>();
+         grid->fitContentHeight = true;
+         grid->cellSize = {150, 100};
+         grid->spacing = {10, 20};
+         grid->constraintCount = 3;
+         grid->childAlignment = ChildAlignment::UpperCenter;
+         grid->padding = {0, 0, 20, 40};
+       },
+       {150, 100}},
+      {"grid with as many columns as fit",
+       [](SceneObject* content) {
+         auto* grid = content->AddComponent<GridLayout>();
+         grid->fitContentHeight = true;
+         grid->constraint = GridLayout::Constraint::Flexible;
+         grid->cellSize = {120, 90};
+         grid->spacing = {5, 5};
+       },
+       {120, 90}},
+  };
+  SceneObject* canvas = container->Owner()->Parent()->Parent();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    list.reset();
+    Frame();
+    for (LayoutGroup* old : container->Owner()->GetComponents<LayoutGroup>()) {
+      container->Owner()->DestroyComponent(old);
+    }
+    c.makeLayout(container->Owner());
+    prefab->Owner()->Node().sizeDelta = c.itemSize;
+
+    // The same layout over a plain child per row, in a viewport of the same size.
+    SceneObject* referenceView = SceneObject::Create("reference", canvas);
+    referenceView->Node().sizeDelta = {500, ViewportHeight};
+    SceneObject* reference = SceneObject::Create("reference_content", referenceView);
+    reference->Node().SetAnchors({0, 1}, {1, 1});
+    reference->Node().pivot = {0.5f, 1};
+    reference->Node().sizeDelta = {0, 0};
+    c.makeLayout(reference);
+    for (int i = 0; i < Rows; ++i) {
+      SceneObject::Create("row", reference)->Node().sizeDelta = c.itemSize;
+    }
+    LayoutPass::RebuildNow(reference->Node());
+
+    Make(Rows);
+    Frame();
+    EXPECT_FLOAT_EQ(container->Size().y, reference->Node().Size().y);
+    for (const float offset : {0.0f, 1234.5f, scroll->ScrollRange(), 700.0f}) {
+      ScrollTo(offset);
+      const float at = scroll->ScrollOffset();
+      std::vector<int> inView;
+      for (int i = 0; i < Rows; ++i) {
+        const UINode& row = reference->Child(i)->Node();
+        const float top = -row.anchoredPosition.y - 0.5f * row.sizeDelta.y;
+        if (top + row.sizeDelta.y > at && top < at + ViewportHeight) {
+          inView.push_back(i);
+        }
+      }
+      EXPECT_FALSE(inView.empty());
+      EXPECT_EQ(BoundRows(), inView) << "offset " << offset;
+      for (const int i : inView) {
+        const UINode* holder = list->RowHolder(i);
+        ASSERT_NE(holder, nullptr) << "row " << i;
+        const UINode& row = reference->Child(i)->Node();
+        EXPECT_FLOAT_EQ(holder->anchoredPosition.x, row.anchoredPosition.x) << "row " << i << ", offset " << offset;
+        EXPECT_FLOAT_EQ(holder->anchoredPosition.y, row.anchoredPosition.y) << "row " << i << ", offset " << offset;
+        EXPECT_FLOAT_EQ(holder->sizeDelta.x, row.sizeDelta.x) << "row " << i;
+        EXPECT_FLOAT_EQ(holder->sizeDelta.y, row.sizeDelta.y) << "row " << i;
+      }
+      EXPECT_EQ(ActiveChildren(), static_cast<int>(inView.size()));
+    }
+    SceneObject::Destroy(referenceView);
+  }
+}
+
 TEST_F(RecyclableListTest, EmptyAndShortLists) {
   Make(0);
   EXPECT_TRUE(BoundRows().empty());
@@ -184,16 +305,14 @@ TEST_F(RecyclableListTest, EmptyAndShortLists) {
   EXPECT_EQ(journal.setups, setups);
 }
 
-TEST_F(RecyclableListTest, UpdateDataObjectsResizesThePlaceholdersAndScrollsToTheTop) {
+TEST_F(RecyclableListTest, UpdateDataObjectsResizesTheListAndScrollsToTheTop) {
   Make(10);
   Frame();
   ScrollTo(RowHeight * 3);
   list->UpdateDataObjects({7, 8, 9, 10});
   EXPECT_FLOAT_EQ(container->anchoredPosition.y, 0);
-  EXPECT_EQ(list->PlaceholderCount(), 10) << "placeholders are kept for later";
-  for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(list->Placeholder(i)->Owner()->ActiveSelf(), i < 4) << i;
-  }
+  EXPECT_EQ(list->HolderCount(), 6) << "holders are kept for later";
+  EXPECT_EQ(ActiveChildren(), 4);
   EXPECT_EQ(BoundRows(), Range(0, 3));
   Frame();
   EXPECT_FLOAT_EQ(container->Size().y, 4 * RowHeight);
@@ -201,10 +320,11 @@ TEST_F(RecyclableListTest, UpdateDataObjectsResizesThePlaceholdersAndScrollsToTh
   std::vector<int> longer(20);
   std::iota(longer.begin(), longer.end(), 100);
   list->UpdateDataObjects(longer);
-  EXPECT_EQ(list->PlaceholderCount(), 20);
-  EXPECT_EQ(list->Placeholder(19)->Owner()->Name(), "list_item");
-  EXPECT_TRUE(list->Placeholder(9)->Owner()->ActiveSelf());
+  EXPECT_EQ(list->HolderCount(), 6);
+  EXPECT_EQ(list->RowHolder(19), nullptr);
   EXPECT_EQ(BoundRows(), Range(0, 5));
+  Frame();
+  EXPECT_FLOAT_EQ(container->Size().y, 20 * RowHeight);
   EXPECT_EQ(list->CreatedItemCount(), 6);
 }
 

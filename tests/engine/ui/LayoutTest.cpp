@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "engine/ui/GridLayout.h"
+#include "engine/ui/LayoutSlot.h"
 #include "engine/ui/UiTestScene.h"
 #include "engine/ui/VerticalLayout.h"
 
@@ -244,4 +245,70 @@ TEST_F(LayoutTest, RebuildNowPlacesNewChildrenAtOnce) {
   rows[0]->Node().anchoredPosition = {1, 1};
   LayoutPass::RebuildNow(content->Node());
   EXPECT_EQ(rows[0]->Node().anchoredPosition, (Vec2{1, 1})) << "an inactive subtree is left alone";
+}
+
+// With slots a layout sizes itself for all of them but places only the children that stand for
+// one, each at its slot, whatever their order among the children; other children stay put.
+TEST_F(LayoutTest, SlotsSizeTheNodeForEverySlotAndPlaceOnlyTheSlottedChildren) {
+  struct Case {
+    const char* name;
+    bool grid;
+    float height;                // the fitted height for 1 000 slots
+    std::vector<Vec2> expected;  // where slots 999, 0 and 500 go
+  };
+  const Case cases[] = {
+      {"stack",
+       false,
+       5 + 1000 * 80 + 999 * 10 + 15,
+       {{250, -(5 + 999 * 90 + 40)}, {250, -45}, {250, -(5 + 500 * 90 + 40)}}},
+      {"grid of two columns",
+       true,
+       5 + 500 * 80 + 499 * 10 + 15,
+       {{375, -(5 + 499 * 90 + 40)}, {125, -45}, {125, -(5 + 250 * 90 + 40)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* content = Box("content", canvas, {0, 0, 500, 100});
+    LayoutGroup* layout = nullptr;
+    if (c.grid) {
+      auto* grid = content->AddComponent<GridLayout>();
+      grid->cellSize = {250, 80};
+      grid->spacing = {0, 10};
+      layout = grid;
+    } else {
+      auto* stack = content->AddComponent<VerticalLayout>();
+      stack->spacing = 10;
+      stack->controlChildWidth = true;
+      layout = stack;
+    }
+    layout->padding = {0, 0, 5, 15};
+    layout->fitContentHeight = true;
+    layout->SetSlots(1000, {250, 80});
+    std::vector<SceneObject*> slotted;
+    for (const int index : {999, 0, 500}) {
+      SceneObject* row = SceneObject::Create("row", content);
+      row->AddComponent<LayoutSlot>()->index = index;
+      slotted.push_back(row);
+    }
+    SceneObject* loose = SceneObject::Create("loose", content);
+    loose->Node().anchoredPosition = {7, 7};
+    SceneObject* outside = SceneObject::Create("outside", content);
+    outside->AddComponent<LayoutSlot>()->index = 1000;
+    outside->Node().anchoredPosition = {8, 8};
+    Frame();
+    EXPECT_FLOAT_EQ(content->Node().Size().y, c.height);
+    ExpectPositions(slotted, c.expected, c.grid ? Vec2{250, 80} : Vec2{500, 80});
+    EXPECT_EQ(loose->Node().anchoredPosition, (Vec2{7, 7})) << "a child without a slot is left alone";
+    EXPECT_EQ(outside->Node().anchoredPosition, (Vec2{8, 8})) << "a slot past the last is no place";
+    const Rect last = layout->SlotRect(999);
+    EXPECT_FLOAT_EQ(last.y, 5 + (c.grid ? 499 : 999) * 90.0f);
+    EXPECT_FLOAT_EQ(last.height, 80);
+
+    layout->ClearSlots();
+    Frame();
+    EXPECT_FLOAT_EQ(content->Node().Size().y, c.grid ? 5 + 3 * 80 + 2 * 10 + 15 : 5 + 3 * 80 + 2 * 100 + 4 * 10 + 15)
+        << "without slots the children that exist count again";
+    SceneObject::Destroy(content);
+    Frame();
+  }
 }
