@@ -72,6 +72,12 @@ SaveMap EveryKindOfValue() {
 }
 
 // A player with many unfinished levels, shaped like the game's own level section.
+// g++ 12 at -O2 with debug info warns that moving a freshly made SaveValue into the map reads an
+// uninitialised vector of the variant's other alternatives: a known false alarm of its inliner.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 SaveMap ManyUnfinishedLevels() {
   SaveList levels;
   for (int i = 0; i < 300; ++i) {
@@ -92,6 +98,9 @@ SaveMap ManyUnfinishedLevels() {
   sections.Add("game", game);
   return sections;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace
 
