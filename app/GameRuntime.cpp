@@ -20,7 +20,6 @@
 #include "engine/Time.h"
 #include "engine/io/FileStorage.h"
 #include "engine/io/PackagedData.h"
-#include "engine/net/WebRequest.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutPass.h"
 
@@ -74,7 +73,6 @@ int GameRuntime::Run(const SceneBuilder& buildScene) {
     return 2;
   }
   PackagedData::SetFolder(assets);
-  WebRequest::GlobalInit();  // on the main thread, before any request thread exists
   FileStorage::SetDataFolder(options.dataDir);
   if (options.seed) {
     Random::Seed(*options.seed);

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/GameRuntime.h"
 #include "app/LaunchOptions.h"
@@ -26,6 +29,12 @@ int Launcher::Run(int argc, char** argv) {
     std::printf("tessary %s\n", TESSARY_VERSION);
     return 0;
   }
+#if defined(__GLIBC__)
+  // Textures, surfaces and their pixel buffers come and go as screens change. From 64 KB up they
+  // get pages of their own, which go back to the system when freed; left to itself the allocator
+  // raises this threshold after the first such free and keeps megabytes of them in its heap.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
   GameRuntime runtime(*options);
   return runtime.Run(GameScene::Build);
 }

@@ -64,6 +64,28 @@ echo "floor windowed:                     $(DISPLAY=$display peak "$floor_window
 echo "game windowed, first frame:         $(DISPLAY=$display peak "$game" --data-dir "$work/data" --script "$work/quit.txt")"
 echo "game windowed, after 20 levels:     $(DISPLAY=$display peak "$game" --data-dir "$work/data" --autoplay 20)"
 
+# What a cold start loads and runs: the shared objects of the game and the floor (ldd), and the
+# instructions of one headless cold start (callgrind), split into the dynamic loader, building
+# the scene and drawing the first frame.
+section "shared objects at start (ldd) and cold start instructions, headless (callgrind)"
+echo "shared objects: game $(ldd "$game" | wc -l), floor $(ldd "$floor_headless" | wc -l)"
+rm -rf "$work/data"
+valgrind --tool=callgrind --callgrind-out-file="$work/cg.start" "$game" --headless --data-dir "$work/data" \
+  --script "$work/quit.txt" > /dev/null 2>&1
+valgrind --tool=callgrind --callgrind-out-file="$work/cg.floor" "$floor_headless" > /dev/null 2>&1
+callgrind_annotate --inclusive=yes "$work/cg.start" 2> /dev/null | awk '
+  function millions(text) { gsub(",", "", text); return sprintf("%.1f M", text / 1e6) }
+  /PROGRAM TOTALS/ { total = millions($1) }
+  / [^ ]*:_dl_start / { loader = millions($1) }
+  /GameScene::Build\(/ { scene = millions($1) }
+  /HeadlessPlatform::DrawFrame\(/ && !frame { frame = millions($1) }
+  END { printf "game: %s in all; loader %s, building the scene %s, drawing the first frame %s\n", total, loader, scene, frame }'
+callgrind_annotate --inclusive=yes "$work/cg.floor" 2> /dev/null | awk '
+  function millions(text) { gsub(",", "", text); return sprintf("%.1f M", text / 1e6) }
+  /PROGRAM TOTALS/ { total = millions($1) }
+  / [^ ]*:_dl_start / { loader = millions($1) }
+  END { printf "floor: %s in all; loader %s\n", total, loader }'
+
 # Instructions per frame while a level is played (the game screen, a piece under the finger most
 # frames): the difference between playing two levels and one, over the difference in frames.
 section "instructions per frame while playing, headless 540x960 (callgrind)"

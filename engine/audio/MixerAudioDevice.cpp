@@ -1,15 +1,16 @@
 #include "engine/audio/MixerAudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/audio/MixerLibrary.h"
 
 namespace Tovrek::Engine {
 
@@ -29,68 +30,163 @@ int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(vol
 }  // namespace
 
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error) {
+  const MixerLibrary* mixer = MixerLibrary::Installed(error);
+  if (mixer == nullptr) {
+    return nullptr;
+  }
+  const MixerLibrary& mix = *mixer;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    error = Mix_GetError();
+  if (mix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   int frequency = 0;
   Uint16 format = 0;
   int channels = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
-  Mix_AllocateChannels(Channels);
+  mix.QuerySpec(&frequency, &format, &channels);
+  mix.AllocateChannels(Channels);
   for (auto& flag : channelFinished) {
     flag.store(false);
   }
-  Mix_ChannelFinished(OnChannelFinished);
-  return std::unique_ptr<MixerAudioDevice>(new MixerAudioDevice(frequency, format, channels));
+  mix.ChannelFinished(OnChannelFinished);
+  return std::unique_ptr<MixerAudioDevice>(new MixerAudioDevice(mix, frequency, format, channels));
 }
 
-MixerAudioDevice::MixerAudioDevice(int frequency, unsigned short format, int channels)
-    : frequency(frequency), format(format), outputChannels(channels) {}
+MixerAudioDevice::MixerAudioDevice(const MixerLibrary& mix, int frequency, unsigned short format, int channels)
+    : mix(mix), frequency(frequency), format(format), outputChannels(channels) {}
 
 MixerAudioDevice::~MixerAudioDevice() {
-  Mix_ChannelFinished(nullptr);
-  Mix_HaltChannel(-1);
+  for (auto& [clip, job] : converting) {
+    job.cancel->store(true);
+  }
+  mix.ChannelFinished(nullptr);
+  mix.HaltChannel(-1);
   for (auto& [id, voice] : voices) {
     Release(voice);
   }
   voices.clear();
-  Mix_CloseAudio();
+  mix.CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-const MixerAudioDevice::Converted* MixerAudioDevice::Convert(const std::shared_ptr<AudioClip>& clip) {
-  if (auto found = converted.find(clip.get()); found != converted.end() && found->second.clip.lock() == clip) {
-    return &found->second;
-  }
+bool MixerAudioDevice::ConvertSamples(const AudioClip& clip, unsigned short format, int channels, int frequency,
+                                      Converted& entry, std::string& error) {
   SDL_AudioCVT cvt{};
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->Channels()), clip->SampleRate(), format,
-                        static_cast<Uint8>(outputChannels), frequency) < 0) {
-    Log::Error("[Audio] Cannot convert " + clip->Name() + ": " + SDL_GetError());
-    return nullptr;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.Channels()), clip.SampleRate(), format,
+                        static_cast<Uint8>(channels), frequency) < 0) {
+    error = SDL_GetError();
+    return false;
   }
-  const std::size_t length = clip->Samples().size() * sizeof(std::int16_t);
-  Converted entry;
-  entry.clip = clip;
-  entry.frameBytes = std::max(1, static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * outputChannels);
+  const std::size_t length = clip.Samples().size() * sizeof(std::int16_t);
+  entry.frameBytes = std::max(1, static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels);
   entry.bytes.resize(std::max<std::size_t>(length * static_cast<std::size_t>(std::max(cvt.len_mult, 1)), 1));
-  std::memcpy(entry.bytes.data(), clip->Samples().data(), length);
+  std::memcpy(entry.bytes.data(), clip.Samples().data(), length);
   if (cvt.needed != 0) {
     cvt.buf = entry.bytes.data();
     cvt.len = static_cast<int>(length);
     if (SDL_ConvertAudio(&cvt) != 0) {
-      Log::Error("[Audio] Cannot convert " + clip->Name() + ": " + SDL_GetError());
-      return nullptr;
+      error = SDL_GetError();
+      return false;
     }
     entry.bytes.resize(static_cast<std::size_t>(cvt.len_cvt));
   } else {
     entry.bytes.resize(length);
   }
+  return true;
+}
+
+bool MixerAudioDevice::StreamSamples(const AudioClip& clip, unsigned short format, int channels, int frequency,
+                                     const std::atomic<bool>& cancel, Converted& entry, std::string& error) {
+  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.Channels()), clip.SampleRate(),
+                                               format, static_cast<Uint8>(channels), frequency);
+  if (stream == nullptr) {
+    error = SDL_GetError();
+    return false;
+  }
+  entry.frameBytes = std::max(1, static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels);
+  // A second of sound at a time, so that a device closed meanwhile waits for one block at most.
+  const std::size_t block = static_cast<std::size_t>(clip.SampleRate()) * static_cast<std::size_t>(clip.Channels());
+  const std::vector<std::int16_t>& samples = clip.Samples();
+  bool ok = true;
+  for (std::size_t at = 0; ok && at < samples.size(); at += block) {
+    if (cancel.load()) {
+      error = "the sound device was closed";
+      ok = false;
+      break;
+    }
+    const std::size_t count = std::min(block, samples.size() - at);
+    ok = SDL_AudioStreamPut(stream, samples.data() + at, static_cast<int>(count * sizeof(std::int16_t))) == 0;
+  }
+  ok = ok && SDL_AudioStreamFlush(stream) == 0;
+  if (ok) {
+    entry.bytes.resize(static_cast<std::size_t>(std::max(SDL_AudioStreamAvailable(stream), 0)));
+    const int got = SDL_AudioStreamGet(stream, entry.bytes.data(), static_cast<int>(entry.bytes.size()));
+    ok = got >= 0;
+    entry.bytes.resize(ok ? static_cast<std::size_t>(got) : 0);
+  }
+  if (!ok && error.empty()) {
+    error = SDL_GetError();
+  }
+  SDL_FreeAudioStream(stream);
+  return ok;
+}
+
+const MixerAudioDevice::Converted* MixerAudioDevice::Adopt(const std::shared_ptr<AudioClip>& clip,
+                                                           Conversion& conversion) {
+  ConversionResult result = conversion.result.get();
+  converting.erase(clip.get());
+  if (!result.ok) {
+    Log::Error("[Audio] Cannot convert " + clip->Name() + ": " + result.error);
+    return nullptr;
+  }
+  result.entry.clip = clip;
+  auto& slot = converted[clip.get()];
+  slot = std::move(result.entry);
+  return &slot;
+}
+
+const MixerAudioDevice::Converted* MixerAudioDevice::Convert(const std::shared_ptr<AudioClip>& clip, bool& pending) {
+  pending = false;
+  if (auto found = converted.find(clip.get()); found != converted.end() && found->second.clip.lock() == clip) {
+    return &found->second;
+  }
+  if (auto job = converting.find(clip.get()); job != converting.end()) {
+    if (job->second.clip.lock() == clip) {
+      if (job->second.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        pending = true;
+        return nullptr;
+      }
+      return Adopt(clip, job->second);
+    }
+    job->second.cancel->store(true);
+    converting.erase(job);  // another clip's, made at the same address; waits for it to stop
+  }
+  if (clip->SampleRate() != frequency && clip->Length() > ResampleInlineSeconds) {
+    // SDL's resampler takes about a tenth of a second for half a minute of music: long clips are
+    // converted on a thread of their own, and their voices start once the samples are ready.
+    Conversion& job = converting[clip.get()];
+    job.clip = clip;
+    job.cancel = std::make_shared<std::atomic<bool>>(false);
+    job.result = std::async(std::launch::async, [clip, cancel = job.cancel, format = format, channels = outputChannels,
+                                                 frequency = frequency] {
+      ConversionResult result;
+      result.ok = StreamSamples(*clip, format, channels, frequency, *cancel, result.entry, result.error);
+      return result;
+    });
+    pending = true;
+    return nullptr;
+  }
+  Converted entry;
+  std::string error;
+  if (!ConvertSamples(*clip, format, outputChannels, frequency, entry, error)) {
+    Log::Error("[Audio] Cannot convert " + clip->Name() + ": " + error);
+    return nullptr;
+  }
+  entry.clip = clip;
   auto& slot = converted[clip.get()];
   slot = std::move(entry);
   return &slot;
@@ -118,7 +214,11 @@ VoiceId MixerAudioDevice::Play(const std::shared_ptr<AudioClip>& clip, bool loop
 }
 
 bool MixerAudioDevice::Start(VoiceId id, Voice& voice) {
-  const Converted* data = Convert(voice.clip);
+  bool pending = false;
+  const Converted* data = Convert(voice.clip, pending);
+  if (pending) {
+    return true;  // Update starts it once its samples are converted
+  }
   if (data == nullptr) {
     return false;
   }
@@ -130,20 +230,20 @@ bool MixerAudioDevice::Start(VoiceId id, Voice& voice) {
   if (length == 0) {
     return false;
   }
-  voice.chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(data->bytes.data() + skip), static_cast<Uint32>(length));
+  voice.chunk = mix.QuickLoadRaw(const_cast<Uint8*>(data->bytes.data() + skip), static_cast<Uint32>(length));
   if (voice.chunk == nullptr) {
     return false;
   }
-  Mix_VolumeChunk(voice.chunk, MIX_MAX_VOLUME);
-  const int channel = Mix_PlayChannel(-1, voice.chunk, voice.loop ? -1 : 0);
+  mix.VolumeChunk(voice.chunk, MIX_MAX_VOLUME);
+  const int channel = mix.PlayChannel(-1, voice.chunk, voice.loop ? -1 : 0);
   if (channel < 0 || channel >= Channels) {
-    Log::Warning("[Audio] No free channel for " + voice.clip->Name() + ": " + Mix_GetError());
-    Mix_FreeChunk(voice.chunk);
+    Log::Warning("[Audio] No free channel for " + voice.clip->Name() + ": " + SDL_GetError());
+    mix.FreeChunk(voice.chunk);
     voice.chunk = nullptr;
     return false;
   }
   channelFinished[channel].store(false);
-  Mix_Volume(channel, MixVolume(voice.volume));
+  mix.Volume(channel, MixVolume(voice.volume));
   voice.channel = channel;
   voice.startAt = Time::GameTime();
   channelVoice[channel] = id;
@@ -153,13 +253,13 @@ bool MixerAudioDevice::Start(VoiceId id, Voice& voice) {
 void MixerAudioDevice::Release(Voice& voice) {
   if (voice.channel >= 0) {
     if (channelVoice[voice.channel] != 0) {
-      Mix_HaltChannel(voice.channel);
+      mix.HaltChannel(voice.channel);
     }
     channelVoice[voice.channel] = 0;
     voice.channel = -1;
   }
   if (voice.chunk != nullptr) {
-    Mix_FreeChunk(voice.chunk);
+    mix.FreeChunk(voice.chunk);
     voice.chunk = nullptr;
   }
 }
@@ -219,7 +319,7 @@ void MixerAudioDevice::SetPaused(VoiceId voice, bool paused) {
     v.paused = true;
     v.pausedAt = now;
     if (v.channel >= 0) {
-      Mix_Pause(v.channel);
+      mix.Pause(v.channel);
     }
     return;
   }
@@ -228,7 +328,7 @@ void MixerAudioDevice::SetPaused(VoiceId voice, bool paused) {
     v.startAt += pause;
   } else {
     v.pausedFor += pause;
-    Mix_Resume(v.channel);
+    mix.Resume(v.channel);
   }
   v.paused = false;
 }
@@ -237,7 +337,7 @@ void MixerAudioDevice::SetVolume(VoiceId voice, float volume) {
   if (auto found = voices.find(voice); found != voices.end()) {
     found->second.volume = volume;
     if (found->second.channel >= 0) {
-      Mix_Volume(found->second.channel, MixVolume(volume));
+      mix.Volume(found->second.channel, MixVolume(volume));
     }
   }
 }
@@ -276,6 +376,15 @@ void MixerAudioDevice::Update() {
   }
   for (VoiceId id : failed) {
     voices.erase(id);
+  }
+  // Finished conversions of clips whose voices were stopped before they started.
+  for (auto job = converting.begin(); job != converting.end();) {
+    const std::shared_ptr<AudioClip> clip = job->second.clip.lock();
+    const bool ready = job->second.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    ++job;
+    if (clip != nullptr && ready) {
+      Adopt(clip, converting.at(clip.get()));
+    }
   }
   // Conversions of clips nobody holds any more.
   std::erase_if(converted, [](const auto& entry) { return entry.second.clip.expired(); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -11,14 +13,17 @@ struct Mix_Chunk;
 
 namespace Tovrek::Engine {
 
-// Sound through SDL_mixer: every clip becomes a chunk (converted once to the device's format), and
-// every voice takes a free channel. Delays and positions are counted in game time, like the
-// silent twin's, so both agree on when a sound ends.
+struct MixerLibrary;
+
+// Sound through SDL_mixer, opened with the first device (MixerLibrary): every clip becomes a
+// chunk (converted once to the device's format), and every voice takes a free channel. Delays
+// and positions are counted in game time, like the silent twin's, so both agree on when a sound
+// ends.
 class MixerAudioDevice : public AudioDevice {
 public:
   static constexpr int Channels = 32;
 
-  // Opens the sound card; null with the reason when there is none.
+  // Opens the sound card; null with the reason when there is none or SDL_mixer is not installed.
   static std::unique_ptr<MixerAudioDevice> Open(std::string& error);
   ~MixerAudioDevice() override;
   MixerAudioDevice(const MixerAudioDevice&) = delete;
@@ -37,7 +42,7 @@ public:
   void Update() override;
 
 private:
-  MixerAudioDevice(int frequency, unsigned short format, int channels);
+  MixerAudioDevice(const MixerLibrary& mix, int frequency, unsigned short format, int channels);
 
   struct Converted {
     std::weak_ptr<AudioClip> clip;
@@ -56,15 +61,38 @@ private:
     double pausedAt = 0;
     double pausedFor = 0;
   };
-  const Converted* Convert(const std::shared_ptr<AudioClip>& clip);
+  struct ConversionResult {
+    bool ok = false;
+    Converted entry;
+    std::string error;
+  };
+  struct Conversion {
+    std::weak_ptr<AudioClip> clip;
+    std::shared_ptr<std::atomic<bool>> cancel;  // set when the result is no longer wanted
+    std::future<ConversionResult> result;
+  };
+  // Clips this long or shorter are resampled on the spot, when they are first played.
+  static constexpr float ResampleInlineSeconds = 1.0f;
+
+  static bool ConvertSamples(const AudioClip& clip, unsigned short format, int channels, int frequency,
+                             Converted& entry, std::string& error);
+  // The same through an audio stream, a block at a time, giving up when `cancel` is set.
+  static bool StreamSamples(const AudioClip& clip, unsigned short format, int channels, int frequency,
+                            const std::atomic<bool>& cancel, Converted& entry, std::string& error);
+  // The clip's samples in the device's format; null while they are being converted (`pending`)
+  // or when they cannot be.
+  const Converted* Convert(const std::shared_ptr<AudioClip>& clip, bool& pending);
+  const Converted* Adopt(const std::shared_ptr<AudioClip>& clip, Conversion& conversion);
   bool Start(VoiceId id, Voice& voice);
   void Collect();
   void Release(Voice& voice);
 
+  const MixerLibrary& mix;
   int frequency;
   unsigned short format;
   int outputChannels;
   std::unordered_map<const AudioClip*, Converted> converted;
+  std::unordered_map<const AudioClip*, Conversion> converting;  // on worker threads
   std::unordered_map<VoiceId, Voice> voices;
   VoiceId channelVoice[Channels] = {};
 };

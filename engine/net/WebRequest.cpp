@@ -1,11 +1,11 @@
 #include "engine/net/WebRequest.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#include "engine/net/CurlLibrary.h"
 
 namespace Tovrek::Engine {
 
@@ -47,9 +47,9 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return transfer->cancelled->load() ? 1 : 0;
 }
 
-WebResponse Perform(const WebRequest::State& state) {
+WebResponse Perform(const CurlLibrary& lib, const WebRequest::State& state) {
   WebResponse response;
-  CURL* curl = curl_easy_init();
+  CURL* curl = lib.EasyInit();
   if (curl == nullptr) {
     response.error = "could not start a web request";
     return response;
@@ -58,32 +58,32 @@ WebResponse Perform(const WebRequest::State& state) {
   transfer.limit = state.options.maxBodyBytes;
   transfer.cancelled = &state.cancelled;
   char errorBuffer[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl, CURLOPT_URL, state.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals would reach the whole game, not this thread
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, state.options.timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, state.options.timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+  lib.EasySetOpt(curl, CURLOPT_URL, state.url.c_str());
+  lib.EasySetOpt(curl, CURLOPT_HTTPGET, 1L);
+  lib.EasySetOpt(curl, CURLOPT_NOSIGNAL, 1L);  // signals would reach the whole game, not this thread
+  lib.EasySetOpt(curl, CURLOPT_TIMEOUT_MS, state.options.timeoutMs);
+  lib.EasySetOpt(curl, CURLOPT_CONNECTTIMEOUT_MS, state.options.timeoutMs);
+  lib.EasySetOpt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib.EasySetOpt(curl, CURLOPT_MAXREDIRS, 5L);
+  lib.EasySetOpt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.EasySetOpt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib.EasySetOpt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  lib.EasySetOpt(curl, CURLOPT_WRITEDATA, &transfer);
+  lib.EasySetOpt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  lib.EasySetOpt(curl, CURLOPT_XFERINFODATA, &transfer);
+  lib.EasySetOpt(curl, CURLOPT_NOPROGRESS, 0L);
+  lib.EasySetOpt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
 
-  const CURLcode code = curl_easy_perform(curl);
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-  curl_easy_cleanup(curl);
+  const CURLcode code = lib.EasyPerform(curl);
+  lib.EasyGetInfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+  lib.EasyCleanup(curl);
 
   if (transfer.oversized) {
     response.error = "the reply is larger than " + std::to_string(transfer.limit) + " bytes";
   } else if (state.cancelled.load()) {
     response.error = "the request was cancelled";
   } else if (code != CURLE_OK) {
-    response.error = errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
+    response.error = errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(lib.EasyStrError(code));
     if (code == CURLE_OPERATION_TIMEDOUT) {
       response.error = "timed out: " + response.error;
     }
@@ -112,7 +112,12 @@ FrameRoutine WaitUntilDone(std::shared_ptr<WebRequest::State> state) {
 }  // namespace
 
 void WebRequest::GlobalInit() {
-  std::call_once(globalInitFlag, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(globalInitFlag, [] {
+    std::string error;
+    if (const CurlLibrary* lib = CurlLibrary::Installed(error)) {
+      lib->GlobalInit(CURL_GLOBAL_DEFAULT);
+    }
+  });
 }
 
 std::unique_ptr<WebRequest> WebRequest::Get(std::string url) { return Get(std::move(url), Options{}); }
@@ -122,10 +127,18 @@ std::unique_ptr<WebRequest> WebRequest::Get(std::string url, Options options) {
   auto state = std::make_shared<State>();
   state->url = std::move(url);
   state->options = options;
+  std::string error;
+  const CurlLibrary* lib = CurlLibrary::Installed(error);
+  if (lib == nullptr) {
+    // Fails at once, as a request with no connection would: the caller's error path runs.
+    state->response.error = "no web library: " + error;
+    state->done = true;
+    return std::unique_ptr<WebRequest>(new WebRequest(std::move(state)));
+  }
   State* raw = state.get();
   // The thread only touches the state, which the request joins before letting go of it.
-  state->thread = std::thread([raw] {
-    WebResponse response = Perform(*raw);
+  state->thread = std::thread([lib, raw] {
+    WebResponse response = Perform(*lib, *raw);
     std::lock_guard lock(raw->mutex);
     raw->response = std::move(response);
     raw->done = true;

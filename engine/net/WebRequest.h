@@ -10,7 +10,7 @@ namespace Tovrek::Engine {
 
 // What a finished request brought back. `ok` means the server answered with a 2xx status and a
 // body within the size limit; anything else (no connection, timeout, oversized body, an error
-// status) has `ok` false and says why in `error`.
+// status, no web library installed) has `ok` false and says why in `error`.
 struct WebResponse {
   bool ok = false;
   long status = 0;  // the HTTP status; 0 when no answer came
@@ -29,8 +29,9 @@ public:
     std::size_t maxBodyBytes = 1024 * 1024;
   };
 
-  // Sets up the web library; call once on the main thread before any request (the launcher
-  // does). Later calls do nothing. Get calls it too, for tools and tests that skip the launcher.
+  // Opens and sets up the web library (CurlLibrary); later calls do nothing. Get calls it on the
+  // thread that makes the first request, before that request's own thread starts, so a session
+  // that makes no request never opens the library.
   static void GlobalInit();
 
   static std::unique_ptr<WebRequest> Get(std::string url);

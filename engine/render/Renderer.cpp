@@ -1,7 +1,6 @@
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 
@@ -165,28 +164,6 @@ std::unique_ptr<Texture> Renderer::CreateTexture(int width, int height, const st
   return std::make_unique<Texture>(texture, width, height);
 }
 
-Texture* Renderer::LoadImage(const std::string& path) {
-  if (auto found = images.find(path); found != images.end()) {
-    return found->second.get();
-  }
-  if (failedImages.count(path) != 0) {
-    return nullptr;
-  }
-  SDL_Texture* texture = IMG_LoadTexture(renderer, path.c_str());
-  if (texture == nullptr) {
-    Log::Warning("[Renderer] Cannot load the image " + path + ": " + IMG_GetError());
-    failedImages[path] = true;
-    return nullptr;
-  }
-  int width = 0;
-  int height = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  auto& slot = images[path];
-  slot = std::make_unique<Texture>(texture, width, height);
-  return slot.get();
-}
-
 bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
   SDL_GetRendererOutputSize(renderer, &width, &height);
   if (width <= 0 || height <= 0) {
@@ -195,28 +172,6 @@ bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& heig
   rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
   // The whole output, whatever clip is set: RenderReadPixels honours the viewport, not the clip.
   return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
-}
-
-bool Renderer::SavePng(const std::string& path) const {
-  std::vector<std::uint8_t> rgba;
-  int width = 0;
-  int height = 0;
-  if (!ReadPixels(rgba, width, height)) {
-    Log::Error("[Renderer] Cannot read the frame for the screenshot " + path + ": " + SDL_GetError());
-    return false;
-  }
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (surface == nullptr) {
-    Log::Error("[Renderer] Cannot write the screenshot " + path + ": " + SDL_GetError());
-    return false;
-  }
-  const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
-  SDL_FreeSurface(surface);
-  if (!saved) {
-    Log::Error("[Renderer] Cannot write the screenshot " + path + ": " + IMG_GetError());
-  }
-  return saved;
 }
 
 }  // namespace Tovrek::Engine

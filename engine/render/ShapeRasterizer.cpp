@@ -83,27 +83,45 @@ float ShapeRasterizer::SignedDistance(const ShapeKey& key, float x, float y) {
   return 1;
 }
 
-float ShapeRasterizer::Coverage(const ShapeKey& key, float x, float y) {
-  float distance = SignedDistance(key, x, y);
-  if (key.outlineWidth > 0) {
-    // The band of the outline's width just inside the edge.
-    const float half = static_cast<float>(key.outlineWidth) * 0.5f;
-    distance = std::fabs(distance + half) - half;
+float ShapeRasterizer::EdgeDistance(const ShapeKey& key, float x, float y) {
+  const float distance = SignedDistance(key, x, y);
+  if (key.outlineWidth <= 0) {
+    return distance;
   }
-  return Clamp01(0.5f - distance);
+  // The band of the outline's width just inside the edge.
+  const float half = static_cast<float>(key.outlineWidth) * 0.5f;
+  return std::fabs(distance + half) - half;
+}
+
+float ShapeRasterizer::Coverage(const ShapeKey& key, float x, float y) {
+  return Clamp01(0.5f - EdgeDistance(key, x, y));
 }
 
 std::vector<std::uint8_t> ShapeRasterizer::Rasterize(const ShapeKey& key) {
   const int w = std::max(key.width, 1) + 2 * Padding;
   const int h = std::max(key.height, 1) + 2 * Padding;
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 255);
+  // Every distance but a stretched ellipse's is exact, so it changes by at most one pixel per
+  // pixel (an outline's band too): a pixel whose edge distance is n pixels beyond the half-pixel of the soft edge is
+  // followed by n pixels of the same full or empty coverage, and those are filled without being
+  // measured. The margin covers the rounding of the distances.
+  const bool exactDistance = key.shape != SpriteShape::Circle || key.width == key.height;
+  constexpr float Margin = 1.0f / 64;
   for (int row = 0; row < h; ++row) {
     // Texture rows run downwards; the shape's y runs upwards.
     const float y = static_cast<float>(h - row - Padding) - 0.5f;
-    for (int column = 0; column < w; ++column) {
-      const float coverage = Coverage(key, static_cast<float>(column - Padding) + 0.5f, y);
-      rgba[(static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(column)) * 4 + 3] =
-          static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
+    std::uint8_t* alpha = rgba.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w) * 4 + 3;
+    for (int column = 0; column < w;) {
+      const float distance = EdgeDistance(key, static_cast<float>(column - Padding) + 0.5f, y);
+      const auto value = static_cast<std::uint8_t>(std::lround(Clamp01(0.5f - distance) * 255.0f));
+      int run = 1;
+      if (exactDistance && std::fabs(distance) >= 1.5f + Margin) {
+        run += std::min(static_cast<int>(std::fabs(distance) - 0.5f - Margin), w - column - 1);
+      }
+      for (int i = 0; i < run; ++i) {
+        alpha[static_cast<std::size_t>(column + i) * 4] = value;
+      }
+      column += run;
     }
   }
   return rgba;
@@ -129,6 +147,10 @@ Texture* ShapeRasterizer::Get(Renderer& renderer, ShapeKey key) {
     entries.splice(entries.begin(), entries, found->second);
     return found->second->texture.get();
   }
+  // Room is made before the new texture exists, so the cache never holds more than its limit.
+  const std::size_t newBytes =
+      static_cast<std::size_t>(key.width + 2 * Padding) * static_cast<std::size_t>(key.height + 2 * Padding) * 4;
+  MakeRoom(newBytes, MaxBytes(renderer));
   const std::vector<std::uint8_t> pixels = Rasterize(key);
   ++rasterizeCount;
   std::unique_ptr<Texture> texture =
@@ -140,13 +162,21 @@ Texture* ShapeRasterizer::Get(Renderer& renderer, ShapeKey key) {
   entries.push_front(Entry{key, std::move(texture), pixels.size()});
   index[key] = entries.begin();
   bytes += pixels.size();
-  Trim();
   return raw;
 }
 
-void ShapeRasterizer::Trim() {
-  // Never drop the entry just made: it is about to be drawn.
-  while (entries.size() > 1 && (entries.size() > maxEntries || bytes > maxBytes)) {
+std::size_t ShapeRasterizer::MaxBytes(const Renderer& renderer) const {
+  if (maxBytes != SizedToTheScreen) {
+    return maxBytes;
+  }
+  const Vec2 screen = renderer.OutputSize();
+  const auto pixels =
+      static_cast<std::size_t>(std::max(screen.x, 0.0f)) * static_cast<std::size_t>(std::max(screen.y, 0.0f));
+  return std::max(MinScreenSizedBytes, ScreenfulsCached * pixels * 4);
+}
+
+void ShapeRasterizer::MakeRoom(std::size_t newBytes, std::size_t limit) {
+  while (!entries.empty() && (entries.size() + 1 > maxEntries || bytes + newBytes > limit)) {
     bytes -= entries.back().bytes;
     index.erase(entries.back().key);
     entries.pop_back();

@@ -37,14 +37,22 @@ public:
   // on the rectangle's border must not be lost to the way quads are rounded onto pixels.
   static constexpr int Padding = 1;
 
-  // 16 MB holds every shape of a 1080 × 1920 screen; the sizes a piece passes through while it
-  // grows and shrinks are each drawn once, and a larger cache would only keep them resident.
-  explicit ShapeRasterizer(std::size_t maxEntries = 256, std::size_t maxBytes = 16u << 20)
+  // A cache of SizedToTheScreen bytes holds ScreenfulsCached times the pixels of the screen it
+  // draws on (at least MinScreenSizedBytes): 8 MB at 1080 × 1920, 2 MB at 540 × 960. The shapes
+  // a screen shows repeat a few sizes and fit in that; the sizes a popup or a piece passes
+  // through while it zooms are each drawn once, and a larger cache would only keep them resident.
+  static constexpr std::size_t SizedToTheScreen = 0;
+  static constexpr std::size_t ScreenfulsCached = 1;
+  static constexpr std::size_t MinScreenSizedBytes = 1u << 20;
+
+  explicit ShapeRasterizer(std::size_t maxEntries = 256, std::size_t maxBytes = SizedToTheScreen)
       : maxEntries(maxEntries), maxBytes(maxBytes) {}
 
   // The signed distance in pixels from the point (pixel units, origin at the lower-left corner of
   // the key's rectangle, y up) to the shape's edge: negative inside, positive outside.
   static float SignedDistance(const ShapeKey& key, float x, float y);
+  // The signed distance to the edge of what is drawn: the shape, or the band of its outline.
+  static float EdgeDistance(const ShapeKey& key, float x, float y);
   // How much of the pixel whose centre is (x, y) the shape covers, 0..1.
   static float Coverage(const ShapeKey& key, float x, float y);
   // The RGBA bytes (white, alpha = coverage) of the key's texture, top row first; the texture is
@@ -56,6 +64,9 @@ public:
   void Clear();
 
   std::size_t Size() const { return entries.size(); }
+  // The bytes of the cached textures' pixels, and the most it keeps when drawing on `renderer`.
+  std::size_t Bytes() const { return bytes; }
+  std::size_t MaxBytes(const Renderer& renderer) const;
   // How many textures have been rasterised since the rasteriser was made.
   std::size_t RasterizeCount() const { return rasterizeCount; }
 
@@ -68,7 +79,8 @@ private:
     std::unique_ptr<Texture> texture;
     std::size_t bytes = 0;
   };
-  void Trim();
+  // Drops the least recently used textures until one of `newBytes` fits within `limit`.
+  void MakeRoom(std::size_t newBytes, std::size_t limit);
 
   std::size_t maxEntries;
   std::size_t maxBytes;

@@ -206,3 +206,30 @@ TEST(MixerAudioDevice, PlaysAndStopsOnARealDevice) {
   device->StopAll();
   EXPECT_EQ(device->ActiveVoices(), 0u);
 }
+
+TEST(MixerAudioDevice, ALongClipInAnotherRateStartsOnceConvertedAndCanBeAbandoned) {
+  // Resampling a long clip runs beside the game; the voice counts as playing while it waits and
+  // starts (its position moves with game time) once the samples are ready.
+  Time::Reset();
+  std::string error;
+  std::unique_ptr<MixerAudioDevice> device = MixerAudioDevice::Open(error);
+  if (device == nullptr) {
+    GTEST_SKIP() << "no sound device here: " << error;
+  }
+  const VoiceId music = device->Play(Clip(3.0f, 22050), true, 0.5f, 0, 0);
+  EXPECT_TRUE(device->IsPlaying(music));
+  for (int i = 0; i < 500 && device->Position(music) == 0; ++i) {
+    SDL_Delay(10);
+    device->Update();
+    Time::Advance(0.01f);
+  }
+  EXPECT_GT(device->Position(music), 0) << "it started";
+  EXPECT_TRUE(device->IsPlaying(music));
+  device->Stop(music);
+  EXPECT_FALSE(device->IsPlaying(music));
+
+  // Closed while the conversion is still running: the device waits for it to give up.
+  device->Play(Clip(30.0f, 11025), false, 1, 0, 0);
+  EXPECT_EQ(device->ActiveVoices(), 1u);
+  device.reset();
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -143,4 +145,71 @@ TEST(ShapeRasterizer, CornerRadiusMattersOnlyForRoundedRectangles) {
   shapes.Get(screen.GetRenderer(), Key(SpriteShape::RoundedRectangle, 20, 20, 3));
   shapes.Get(screen.GetRenderer(), Key(SpriteShape::RoundedRectangle, 20, 20, 5));
   EXPECT_EQ(shapes.RasterizeCount(), 3u);
+}
+
+TEST(ShapeRasterizer, FilledRunsMatchTheCoverageOfEveryPixel) {
+  // Rasterize skips measuring pixels deep inside or far outside a shape; every byte must still be
+  // the coverage of its own pixel.
+  const ShapeKey keys[] = {
+      Key(SpriteShape::Rectangle, 300, 7),
+      Key(SpriteShape::RoundedRectangle, 480, 530, 25),
+      Key(SpriteShape::RoundedRectangle, 90, 40, 20, 3),
+      Key(SpriteShape::Circle, 151, 151),
+      Key(SpriteShape::Circle, 151, 151, 0, 9),
+      Key(SpriteShape::Circle, 200, 60),  // stretched: its distance is only an estimate
+      Key(SpriteShape::TriangleUp, 97, 84),
+      Key(SpriteShape::TriangleDown, 97, 84, 0, 4),
+      Key(SpriteShape::HexagonPointyTop, 120, 139),
+      Key(SpriteShape::HexagonFlatTop, 139, 120, 0, 6),
+      Key(SpriteShape::Rectangle, 1, 1),
+  };
+  for (const ShapeKey& key : keys) {
+    SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(key.shape) << " " << key.width << "x" << key.height
+                                    << " outline " << key.outlineWidth);
+    const std::vector<std::uint8_t> rgba = ShapeRasterizer::Rasterize(key);
+    const int p = ShapeRasterizer::Padding;
+    const int w = key.width + 2 * p;
+    const int h = key.height + 2 * p;
+    ASSERT_EQ(rgba.size(), static_cast<std::size_t>(w * h * 4));
+    int wrong = 0;
+    for (int row = 0; row < h; ++row) {
+      for (int column = 0; column < w; ++column) {
+        const float coverage = ShapeRasterizer::Coverage(key, static_cast<float>(column - p) + 0.5f,
+                                                         static_cast<float>(h - row - p) - 0.5f);
+        const auto expected = static_cast<int>(std::lround(coverage * 255.0f));
+        const std::size_t at = (static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + column) * 4;
+        if (rgba[at + 3] != expected || rgba[at] != 255 || rgba[at + 1] != 255 || rgba[at + 2] != 255) {
+          ++wrong;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+TEST(ShapeRasterizer, TheCacheIsSizedToTheScreenAndNeverHoldsMore) {
+  struct Case {
+    int screenWidth, screenHeight;
+    std::size_t maxBytes;  // given to the rasteriser
+    std::size_t expected;  // the limit it keeps to
+  };
+  const Case cases[] = {
+      {540, 960, ShapeRasterizer::SizedToTheScreen, ShapeRasterizer::ScreenfulsCached * 540 * 960 * 4},
+      {64, 64, ShapeRasterizer::SizedToTheScreen, ShapeRasterizer::MinScreenSizedBytes},
+      {540, 960, 100000, 100000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screenWidth << "x" << c.screenHeight << " given " << c.maxBytes);
+    HeadlessCanvas screen(c.screenWidth, c.screenHeight, TESSARY_SOURCE_ASSETS);
+    ASSERT_TRUE(screen.IsValid()) << screen.Error();
+    ShapeRasterizer shapes(256, c.maxBytes);
+    EXPECT_EQ(shapes.MaxBytes(screen.GetRenderer()), c.expected);
+    // A popup zooming in: a new, larger texture every frame.
+    for (int side = 40; side <= 400; side += 8) {
+      ASSERT_NE(shapes.Get(screen.GetRenderer(), Key(SpriteShape::RoundedRectangle, side, side, 12)), nullptr);
+      const std::size_t made = static_cast<std::size_t>(side + 2) * static_cast<std::size_t>(side + 2) * 4;
+      EXPECT_LE(shapes.Bytes(), std::max(c.expected, made)) << "side " << side;
+    }
+    EXPECT_GE(shapes.Size(), 1u) << "the texture just made stays";
+  }
 }
