@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "engine/FrameRoutine.h"
 #include "engine/Handle.h"
@@ -80,5 +84,31 @@ class ComponentOf : public Base {
 public:
   std::unique_ptr<Component> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
 };
+
+// The component as a T, or null: dynamic_cast with its answer remembered per concrete type.
+// Objects are asked for their components many times a frame (buttons look for fade groups up
+// their parents, the layout pass for layouts), and a failing dynamic_cast walks the class tree
+// comparing type names; a game has a few dozen component types, so the list stays short. Casts
+// to an interface that is not a component (a pointer handler) stay plain dynamic_casts.
+template <class T>
+T* ComponentCast(Component* component) {
+  if (component == nullptr) {
+    return nullptr;
+  }
+  if constexpr (std::is_base_of_v<Component, T> && requires(Component * c) { static_cast<T*>(c); }) {
+    thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info* type = &typeid(*component);
+    for (const auto& [knownType, isT] : known) {
+      if (knownType == type) {
+        return isT ? static_cast<T*>(component) : nullptr;
+      }
+    }
+    T* cast = dynamic_cast<T*>(component);
+    known.emplace_back(type, cast != nullptr);
+    return cast;
+  } else {
+    return dynamic_cast<T*>(component);
+  }
+}
 
 }  // namespace Tovrek::Engine

@@ -73,7 +73,7 @@ public:
       if (component->destroyed) {
         continue;
       }
-      if (auto* found = dynamic_cast<T*>(component.get())) {
+      if (auto* found = ComponentCast<T>(component.get())) {
         return found;
       }
     }
@@ -83,7 +83,7 @@ public:
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (const auto& component : components) {
-      if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->destroyed) {
+      if (auto* match = ComponentCast<T>(component.get()); match != nullptr && !component->destroyed) {
         found.push_back(match);
       }
     }
@@ -139,7 +139,7 @@ private:
       return;
     }
     for (const auto& component : components) {
-      if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->destroyed) {
+      if (auto* match = ComponentCast<T>(component.get()); match != nullptr && !component->destroyed) {
         found.push_back(match);
       }
     }

@@ -1,9 +1,5 @@
 #include "engine/ui/LayoutPass.h"
 
-#include <typeinfo>
-#include <utility>
-#include <vector>
-
 #include "engine/Scene.h"
 #include "engine/ui/LayoutGroup.h"
 
@@ -11,22 +7,6 @@ namespace Tovrek::Engine {
 namespace {
 
 bool Visible(const SceneObject& object) { return object.ActiveSelf() && !object.IsDestroyed(); }
-
-// The component as a layout, or null. The pass asks this of every component of every active
-// object twice a frame, and a failed dynamic_cast compares type names; whether a concrete type is
-// a layout is worked out once per type instead (there are a few dozen component types).
-LayoutGroup* AsLayout(Component& component) {
-  thread_local std::vector<std::pair<const std::type_info*, bool>> known;
-  const std::type_info* type = &typeid(component);
-  for (const auto& [knownType, isLayout] : known) {
-    if (knownType == type) {
-      return isLayout ? static_cast<LayoutGroup*>(&component) : nullptr;
-    }
-  }
-  LayoutGroup* layout = dynamic_cast<LayoutGroup*>(&component);
-  known.emplace_back(type, layout != nullptr);
-  return layout;
-}
 
 // The enabled layouts of the object, in component order.
 template <class F>
@@ -38,7 +18,7 @@ void ForEachLayout(const SceneObject& object, F&& run) {
     if (component.IsDestroyed()) {
       continue;
     }
-    if (LayoutGroup* layout = AsLayout(component); layout != nullptr && layout->Enabled()) {
+    if (LayoutGroup* layout = ComponentCast<LayoutGroup>(&component); layout != nullptr && layout->Enabled()) {
       run(*layout);
     }
   }

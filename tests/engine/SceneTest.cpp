@@ -142,3 +142,36 @@ TEST_F(SceneTest, ReparentingKeepsTheWorldPosition) {
   EXPECT_NEAR(item->Node().LossyScale().x, 1.0f, 1e-6);
   EXPECT_THROW(a->SetParent(item), std::logic_error);
 }
+
+namespace {
+
+class Shape : public ComponentOf<Shape> {};
+class Circle : public ComponentOf<Circle, Shape> {};
+class Clickable {
+public:
+  virtual ~Clickable() = default;
+};
+class Knob : public ComponentOf<Knob, Circle>, public Clickable {};
+
+}  // namespace
+
+// Lookups remember per concrete type whether it is a T; asked again and again, in any order, they
+// must keep giving what dynamic_cast gives, including for an interface that is not a component.
+TEST_F(SceneTest, ComponentLookupsAgreeWithTheClassTree) {
+  SceneObject* object = SceneObject::Create("object");
+  Knob* knob = object->AddComponent<Knob>();
+  SceneObject* plain = SceneObject::Create("plain");
+  Shape* shape = plain->AddComponent<Shape>();
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(object->GetComponent<Knob>(), knob);
+    EXPECT_EQ(object->GetComponent<Circle>(), knob);
+    EXPECT_EQ(object->GetComponent<Shape>(), knob);
+    EXPECT_EQ(object->GetComponent<Clickable>(), static_cast<Clickable*>(knob));
+    EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(plain->GetComponent<Shape>(), shape);
+    EXPECT_EQ(plain->GetComponent<Circle>(), nullptr);
+    EXPECT_EQ(plain->GetComponent<Clickable>(), nullptr);
+    EXPECT_EQ(plain->GetComponents<Shape>().size(), 1u);
+    EXPECT_TRUE(object->GetComponents<Recorder>().empty());
+  }
+}
