@@ -4,6 +4,7 @@
 
 #include "ads/AdMobNetworkHandler.h"
 #include "ads/OrvaneAdsNetworkHandler.h"
+#include "ads/RegionReply.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/io/Json.h"
@@ -125,12 +126,16 @@ Engine::FrameRoutine MobileAdsManager::CheckIsInEEA() {
       LogError("Error when checking users location, error: " +
                (response.error.empty() ? "HTTP status " + std::to_string(response.status) : response.error));
     } else {
-      const Engine::JsonParseResult parsed = Engine::JsonNode::Parse(response.body);
-      const Engine::JsonNode answer = parsed.ok ? parsed.root["is_request_in_eea_or_unknown"] : Engine::JsonNode{};
-      if (parsed.ok && parsed.root.IsObject() && answer.IsBool()) {
-        location = answer.AsBool() ? UserLocation::InEEA : UserLocation::NotInEEA;
-      } else {
-        LogError("Could not parse response, invalid or unexpected format");
+      switch (ReadRegionReply(response.body)) {
+        case RegionReply::InEEA:
+          location = UserLocation::InEEA;
+          break;
+        case RegionReply::NotInEEA:
+          location = UserLocation::NotInEEA;
+          break;
+        case RegionReply::Unreadable:
+          LogError("Could not parse response, invalid or unexpected format");
+          break;
       }
     }
     request.reset();

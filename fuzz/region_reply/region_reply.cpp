@@ -1,11 +1,11 @@
-// Any reply body of the region check, read the way the ads manager reads it: the JSON reader
-// never crashes, and the answer is "in the EEA", "not in the EEA" or "could not tell" (which the
-// manager treats as needing consent).
+// Any reply body of the region check, read by the ads layer's own reader: the JSON reader never
+// crashes, and the answer is "in the EEA", "not in the EEA" or unreadable (which the ads manager
+// treats as needing consent).
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/io/Json.h"
+#include "ads/RegionReply.h"
 
 using namespace Tovrek;
 
@@ -17,28 +17,18 @@ void Check(bool condition) {
   }
 }
 
-enum class Answer { InEEA, NotInEEA, Unknown };
-
-// The same reading as MobileAdsManager::CheckIsInEEA's, which has it inline in its coroutine.
-Answer ReadReply(std::string_view body) {
-  const Engine::JsonParseResult parsed = Engine::JsonNode::Parse(body);
-  const Engine::JsonNode answer = parsed.ok ? parsed.root["is_request_in_eea_or_unknown"] : Engine::JsonNode{};
-  if (parsed.ok && parsed.root.IsObject() && answer.IsBool()) {
-    return answer.AsBool() ? Answer::InEEA : Answer::NotInEEA;
-  }
-  return Answer::Unknown;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view body(reinterpret_cast<const char*>(data), size);
-  const Answer answer = ReadReply(body);
+  const RegionReply answer = ReadRegionReply(body);
   // Reading is a pure function of the body.
-  Check(ReadReply(body) == answer);
-  if (answer != Answer::Unknown) {
+  Check(ReadRegionReply(body) == answer);
+  if (answer != RegionReply::Unreadable) {
+    // The key may be written with escapes, the boolean cannot.
     Check(body.find("is_request_in_eea_or_unknown") != std::string_view::npos ||
           body.find('\\') != std::string_view::npos);
+    Check(body.find(answer == RegionReply::InEEA ? "true" : "false") != std::string_view::npos);
   }
   return 0;
 }

@@ -23,11 +23,25 @@ void Check(bool condition) {
 
 int NoSync(int) { return 0; }  // the disk's durability is not what is fuzzed here
 
+// Every input is written, copied aside when damaged, saved over and read again; a folder in
+// memory spares each of those its trip to the disk.
+std::filesystem::path FolderPath() {
+  std::error_code error;
+  const std::filesystem::path root =
+      std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : std::filesystem::temp_directory_path();
+  return root / ("tessary-fuzz-save-" + std::to_string(::getpid()));
+}
+
+void RemoveFolder() {
+  std::error_code error;
+  std::filesystem::remove_all(FolderPath(), error);
+}
+
 const std::string& Folder() {
   static const std::string folder = [] {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("tessary-fuzz-save-" + std::to_string(::getpid()));
+    const std::filesystem::path path = FolderPath();
     std::filesystem::create_directories(path);
+    std::atexit(&RemoveFolder);
     Engine::FileStorage::SetDataFolder(path.string());
     Engine::FileStorage::SetSyncFunctionForTesting(&NoSync);
     Engine::Log::SetEcho(false);
