@@ -93,25 +93,44 @@ float ShapeRasterizer::Coverage(const ShapeKey& key, float x, float y) {
   return Clamp01(0.5f - distance);
 }
 
-std::vector<std::uint8_t> ShapeRasterizer::Rasterize(const ShapeKey& key) {
+std::vector<std::uint8_t> ShapeRasterizer::RasterizeCoverage(const ShapeKey& key) {
   const int w = std::max(key.width, 1) + 2 * Padding;
   const int h = std::max(key.height, 1) + 2 * Padding;
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 255);
+  std::vector<std::uint8_t> alpha(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   for (int row = 0; row < h; ++row) {
     // Texture rows run downwards; the shape's y runs upwards.
     const float y = static_cast<float>(h - row - Padding) - 0.5f;
     for (int column = 0; column < w; ++column) {
       const float coverage = Coverage(key, static_cast<float>(column - Padding) + 0.5f, y);
-      rgba[(static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(column)) * 4 + 3] =
+      alpha[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(column)] =
           static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
     }
   }
-  return rgba;
+  return alpha;
+}
+
+std::vector<std::uint8_t> ShapeRasterizer::Colour(const std::vector<std::uint8_t>& coverage,
+                                                  const std::array<std::uint8_t, 4>& rgba) {
+  std::vector<std::uint8_t> pixels(coverage.size() * 4);
+  const unsigned alpha = rgba[3];
+  for (std::size_t i = 0; i < coverage.size(); ++i) {
+    pixels[i * 4 + 0] = rgba[0];
+    pixels[i * 4 + 1] = rgba[1];
+    pixels[i * 4 + 2] = rgba[2];
+    // Rounded to the nearest: coverage × alpha / 255.
+    pixels[i * 4 + 3] = static_cast<std::uint8_t>((coverage[i] * alpha + 127u) / 255u);
+  }
+  return pixels;
+}
+
+std::vector<std::uint8_t> ShapeRasterizer::Rasterize(const ShapeKey& key) {
+  return Colour(RasterizeCoverage(key), key.rgba);
 }
 
 std::size_t ShapeRasterizer::KeyHash::operator()(const ShapeKey& key) const {
   std::size_t hash = static_cast<std::size_t>(key.shape);
-  for (int part : {key.width, key.height, key.cornerRadius, key.outlineWidth}) {
+  const int colour = key.rgba[0] | key.rgba[1] << 8 | key.rgba[2] << 16 | key.rgba[3] << 24;
+  for (int part : {key.width, key.height, key.cornerRadius, key.outlineWidth, colour}) {
     hash = hash * 1000003u ^ std::hash<int>{}(part);
   }
   return hash;
@@ -129,7 +148,7 @@ Texture* ShapeRasterizer::Get(Renderer& renderer, ShapeKey key) {
     entries.splice(entries.begin(), entries, found->second);
     return found->second->texture.get();
   }
-  const std::vector<std::uint8_t> pixels = Rasterize(key);
+  const std::vector<std::uint8_t> pixels = Colour(CoverageOf(key), key.rgba);
   ++rasterizeCount;
   std::unique_ptr<Texture> texture =
       renderer.CreateTexture(key.width + 2 * Padding, key.height + 2 * Padding, pixels.data());
@@ -144,11 +163,32 @@ Texture* ShapeRasterizer::Get(Renderer& renderer, ShapeKey key) {
   return raw;
 }
 
+const std::vector<std::uint8_t>& ShapeRasterizer::CoverageOf(const ShapeKey& key) {
+  ShapeKey shape = key;
+  shape.rgba = {255, 255, 255, 255};
+  if (auto found = coverageIndex.find(shape); found != coverageIndex.end()) {
+    coverages.splice(coverages.begin(), coverages, found->second);
+    return found->second->alpha;
+  }
+  ++coverageCount;
+  coverages.push_front(CoverageEntry{shape, RasterizeCoverage(shape)});
+  coverageIndex[shape] = coverages.begin();
+  coverageBytes += coverages.front().alpha.size();
+  // A byte a pixel against the textures' four: the same count of shapes fits in a quarter.
+  while (coverages.size() > 1 && (coverages.size() > maxEntries || coverageBytes > maxBytes / 4)) {
+    coverageBytes -= coverages.back().alpha.size();
+    coverageIndex.erase(coverages.back().key);
+    coverages.pop_back();
+  }
+  return coverages.front().alpha;
+}
+
 void ShapeRasterizer::Trim() {
   // Never drop the entry just made: it is about to be drawn.
   while (entries.size() > 1 && (entries.size() > maxEntries || bytes > maxBytes)) {
     bytes -= entries.back().bytes;
     index.erase(entries.back().key);
+    retired.push_back(std::move(entries.back().texture));
     entries.pop_back();
   }
 }
@@ -156,7 +196,11 @@ void ShapeRasterizer::Trim() {
 void ShapeRasterizer::Clear() {
   index.clear();
   entries.clear();
+  retired.clear();
   bytes = 0;
+  coverageIndex.clear();
+  coverages.clear();
+  coverageBytes = 0;
 }
 
 }  // namespace Tovrek::Engine
