@@ -9,6 +9,8 @@
 #include "app/PiecePlacer.h"
 #include "board/GameArea.h"
 #include "engine/Input.h"
+#include "engine/headless/HeadlessPlatform.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/ScrollView.h"
 #include "screens/LevelListScreen.h"
 #include "services/GameEventManager.h"
@@ -22,6 +24,42 @@ using namespace Tovrek::Engine;
 using namespace Tovrek::Tessary;
 using namespace Tovrek::Tessary::Bench;
 
+// Out of line so that a profiler can count the measured frames alone:
+// valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' tessary_bench --benchmark_filter=…
+[[gnu::noinline]] void MeasuredFrame(GameRun& run) { run.Frame(); }
+
+// The renderer of a headless run that draws; null when it does not.
+Renderer* DrawingRenderer(GameRun& run) {
+  auto* headless = dynamic_cast<HeadlessPlatform*>(run.platform.get());
+  return headless != nullptr ? &headless->Canvas().GetRenderer() : nullptr;
+}
+
+// What the measured frames drew: pixels drawn again and commands issued, per frame.
+class DrawCounters {
+public:
+  explicit DrawCounters(Renderer* renderer) : renderer(renderer) {}
+  void AfterFrame() {
+    if (renderer != nullptr) {
+      pixels += static_cast<double>(renderer->LastFrame().damagedPixels);
+      issued += static_cast<double>(renderer->LastFrame().issued);
+      recorded += static_cast<double>(renderer->LastFrame().commands);
+    }
+  }
+  void Report(benchmark::State& state) const {
+    if (renderer != nullptr) {
+      state.counters["drawn_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+      state.counters["issued"] = benchmark::Counter(issued, benchmark::Counter::kAvgIterations);
+      state.counters["recorded"] = benchmark::Counter(recorded, benchmark::Counter::kAvgIterations);
+    }
+  }
+
+private:
+  Renderer* renderer;
+  double pixels = 0;
+  double issued = 0;
+  double recorded = 0;
+};
+
 void QueuePointer(InputEvent::Type type, Vec2 screen) {
   InputEvent event;
   event.type = type;
@@ -32,7 +70,9 @@ void QueuePointer(InputEvent::Type type, Vec2 screen) {
 }
 
 // A piece held under the finger, which moves every frame between two cells in the middle of the
-// grid, so the piece follows and the cell under its anchor changes. Args: width, height, draw.
+// grid, so the piece follows and the cell under its anchor changes. Args: width, height, draw
+// (0: logic and layout only, 1: drawn, 2: drawn whole every frame, as before only what changed
+// was drawn again).
 void BM_GameScreenDragFrame(benchmark::State& state) {
   const ShippedLevel largest = LargestShippedLevel(LevelData::LevelType::Hexagon);
   GameRun run({{"hex", {largest.path}, 1}}, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
@@ -41,6 +81,11 @@ void BM_GameScreenDragFrame(benchmark::State& state) {
     state.SkipWithError(run.error.c_str());
     return;
   }
+  Renderer* renderer = state.range(2) != 0 ? DrawingRenderer(run) : nullptr;
+  if (renderer != nullptr) {
+    renderer->SetAlwaysRedrawEverything(state.range(2) == 2);
+  }
+  DrawCounters counters(renderer);
   run.Game().StartLevel(run.Pack(0), *run.Pack(0).LevelDatas().at(0));
   run.Frames(60);  // the screen slides in
   GameArea* board = PiecePlacer::ActiveBoard();
@@ -72,8 +117,10 @@ void BM_GameScreenDragFrame(benchmark::State& state) {
   for (auto _ : state) {
     next = (next + 1) % targets.size();
     QueuePointer(InputEvent::Type::PointerMove, targets[next]);
-    run.Frame();
+    MeasuredFrame(run);
+    counters.AfterFrame();
   }
+  counters.Report(state);
   QueuePointer(InputEvent::Type::PointerUp, targets[next]);
   run.Frame();
   state.counters["cells"] = largest.cells;
@@ -84,6 +131,7 @@ BENCHMARK(BM_GameScreenDragFrame)
     ->Args({540, 960, 1})
     ->Args({540, 960, 0})
     ->Args({1080, 1920, 1})
+    ->Args({540, 960, 2})
     ->Unit(benchmark::kMicrosecond);
 
 constexpr int BigPack = 10000;
@@ -168,14 +216,17 @@ void BM_LevelListScrollFrame(benchmark::State& state) {
     run.Frame();
   }
   const int createdBefore = list.CreatedItemCount();
+  DrawCounters counters(DrawingRenderer(run));
   for (auto _ : state) {
     offset += 37;  // about a third of a row per frame
     if (offset > scroll->ScrollRange()) {
       offset = 0;
     }
     scroll->SetScrollOffset(offset);
-    run.Frame();
+    MeasuredFrame(run);
+    counters.AfterFrame();
   }
+  counters.Report(state);
   state.counters["items_alive"] = list.CreatedItemCount();
   state.counters["items_made_while_scrolling"] = list.CreatedItemCount() - createdBefore;
 }

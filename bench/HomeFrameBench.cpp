@@ -4,6 +4,10 @@
 
 using Tovrek::Tessary::Bench::GameRun;
 
+// Out of line so that a profiler can count the measured frames alone:
+// valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' tessary_bench --benchmark_filter=…
+[[gnu::noinline]] static void MeasuredFrame(GameRun& game) { game.Frame(); }
+
 // One whole headless frame of the home screen, the first thing a player sees: input, updates,
 // layout and drawing into the offscreen surface.
 static void BM_HomeScreenFrame(benchmark::State& state) {
@@ -14,7 +18,7 @@ static void BM_HomeScreenFrame(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    game.Frames(1);
+    MeasuredFrame(game);
   }
 }
 BENCHMARK(BM_HomeScreenFrame)

@@ -18,9 +18,16 @@ namespace {
 
 Uint8 ToByte(float value) { return static_cast<Uint8>(std::lround(Clamp01(value) * 255.0f)); }
 
+std::array<std::uint8_t, 4> ToBytes(const Color& color) {
+  return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+}
+
+SDL_Rect ToSdl(const PixelBox& box) { return {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0}; }
+
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer) : renderer(renderer), textureFormat(SDL_PIXELFORMAT_RGBA32) {
+Renderer::Renderer(SDL_Renderer* renderer, Output output)
+    : renderer(renderer), output(output), textureFormat(SDL_PIXELFORMAT_RGBA32) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
@@ -31,23 +38,229 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer(renderer), textureFormat(S
 Renderer::~Renderer() {
   // Textures must go before the renderer that owns them on the SDL side.
   images.clear();
+  if (target != nullptr) {
+    SDL_DestroyTexture(target);
+  }
   if (renderer != nullptr) {
     SDL_DestroyRenderer(renderer);
   }
 }
 
 Vec2 Renderer::OutputSize() const {
+  if (recording) {
+    return {static_cast<float>(frameWidth), static_cast<float>(frameHeight)};
+  }
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer, &width, &height);
   return {static_cast<float>(width), static_cast<float>(height)};
 }
 
-void Renderer::Clear(const Color& color) {
-  SDL_RenderSetClipRect(renderer, nullptr);
-  SDL_SetRenderDrawColor(renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
-  SDL_RenderClear(renderer);
+bool Renderer::EnsureTarget(int width, int height) {
+  if (target != nullptr && targetWidth == width && targetHeight == height) {
+    return true;
+  }
+  if (target != nullptr) {
+    SDL_DestroyTexture(target);
+    target = nullptr;
+  }
+  previousValid = false;
+  if (targetUnavailable || width <= 0 || height <= 0) {
+    return false;
+  }
+  target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (target == nullptr) {
+    Log::Info(std::string("[Renderer] No target texture (") + SDL_GetError() + "); every frame is drawn whole");
+    targetUnavailable = true;
+    return false;
+  }
+  // Copied to the window as it is: the frame already holds its final colours.
+  SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+  targetWidth = width;
+  targetHeight = height;
+  return true;
+}
+
+void Renderer::BeginFrame() {
+  if (output == Output::Window) {
+    // The window's own size, not the target's (a software renderer reports the target's).
+    SDL_SetRenderTarget(renderer, nullptr);
+  }
+  SDL_GetRendererOutputSize(renderer, &frameWidth, &frameHeight);
+  if (output == Output::Window && EnsureTarget(frameWidth, frameHeight)) {
+    SDL_SetRenderTarget(renderer, target);
+  }
+  current.Reset(frameWidth, frameHeight);
+  recording = true;
+}
+
+void Renderer::EndFrame() {
+  if (!recording) {
+    return;
+  }
+  damage.Reset(frameWidth, frameHeight);
+  // A window without a target of its own shows undefined pixels after each present.
+  const bool kept = output == Output::Persistent || target != nullptr;
+  if (alwaysEverything || !previousValid || !kept) {
+    damage.AddEverything();
+  } else {
+    current.DamageSince(previous, damage);
+  }
+  lastFrame = {};
+  lastFrame.commands = current.Commands().size();
+  lastFrame.damagedPixels = damage.Area();
+  lastFrame.everything = damage.IsEverything();
+  const std::vector<DrawCommand>& commands = current.Commands();
+  for (const PixelBox& box : damage.Boxes()) {
+    for (std::size_t i = FirstVisible(commands, box); i < commands.size(); ++i) {
+      if (commands[i].bounds.Overlaps(box)) {
+        Issue(current, commands[i], box);
+        ++lastFrame.issued;
+      }
+    }
+  }
+  recording = false;
+  std::swap(previous, current);
+  previousValid = true;
+  if (output == Output::Window) {
+    SDL_SetRenderTarget(renderer, nullptr);
+  }
   ApplyClip();
+}
+
+std::size_t Renderer::FirstVisible(const std::vector<DrawCommand>& commands, const PixelBox& box) {
+  // The last opaque fill that covers the whole box hides everything drawn before it there (the
+  // screen's clear under a full-screen background, say). Its edges are rounded onto pixels by
+  // SDL, so it must reach a pixel past the box on every side to be sure.
+  for (std::size_t i = commands.size(); i-- > 0;) {
+    const DrawCommand& command = commands[i];
+    if (command.kind == DrawCommand::Kind::Clear) {
+      return i;
+    }
+    if (command.kind != DrawCommand::Kind::Fill || command.rgba[3] != 255 ||
+        (command.clip && PixelBox::Intersect(*command.clip, box) != box)) {
+      continue;
+    }
+    const auto& d = command.destination;
+    if (d[0] <= static_cast<float>(box.x0 - 1) && d[1] <= static_cast<float>(box.y0 - 1) &&
+        d[0] + d[2] >= static_cast<float>(box.x1 + 1) && d[1] + d[3] >= static_cast<float>(box.y1 + 1)) {
+      return i;
+    }
+  }
+  return 0;
+}
+
+void Renderer::Present() {
+  if (output != Output::Window) {
+    return;
+  }
+  SDL_SetRenderTarget(renderer, nullptr);
+  if (target != nullptr) {
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderCopy(renderer, target, nullptr, nullptr);
+  }
+  SDL_RenderPresent(renderer);
+}
+
+void Renderer::Invalidate() {
+  previousValid = false;
+  if (target != nullptr) {
+    // After a lost device the texture is gone on the SDL side too; make it again.
+    SDL_DestroyTexture(target);
+    target = nullptr;
+  }
+}
+
+void Renderer::Issue(const DrawList& list, const DrawCommand& command, const PixelBox& within) {
+  const PixelBox clip = command.clip ? PixelBox::Intersect(*command.clip, within) : within;
+  if (clip.Empty()) {
+    return;
+  }
+  const SDL_Rect clipRect = ToSdl(clip);
+  SDL_RenderSetClipRect(renderer, &clipRect);
+  const auto& c = command.rgba;
+  switch (command.kind) {
+    case DrawCommand::Kind::Clear: {
+      // Clearing ignores clips; filling without blending writes the same colour inside them.
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, c[0], c[1], c[2], c[3]);
+      SDL_RenderFillRect(renderer, &clipRect);
+      break;
+    }
+    case DrawCommand::Kind::Fill: {
+      // An opaque colour blends to itself: without blending, SDL fills the rectangle as fast as it
+      // can copy memory instead of blending pixel by pixel.
+      SDL_SetRenderDrawBlendMode(renderer, c[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer, c[0], c[1], c[2], c[3]);
+      const SDL_FRect rect{command.destination[0], command.destination[1], command.destination[2],
+                           command.destination[3]};
+      SDL_RenderFillRectF(renderer, &rect);
+      break;
+    }
+    case DrawCommand::Kind::Copy: {
+      SDL_Texture* texture = command.texture->Native();
+      const SDL_Rect source{command.source[0], command.source[1], command.source[2], command.source[3]};
+      const SDL_FRect destination{command.destination[0], command.destination[1], command.destination[2],
+                                  command.destination[3]};
+      SDL_SetTextureColorMod(texture, c[0], c[1], c[2]);
+      SDL_SetTextureAlphaMod(texture, c[3]);
+      SDL_RenderCopyF(renderer, texture, &source, &destination);
+      SDL_SetTextureColorMod(texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(texture, 255);
+      break;
+    }
+    case DrawCommand::Kind::Triangles: {
+      const std::span<const DrawVertex> vertices = list.Vertices(command);
+      const std::span<const int> indices = list.Indices(command);
+      std::vector<SDL_Vertex> sdlVertices;
+      sdlVertices.reserve(vertices.size());
+      for (const DrawVertex& v : vertices) {
+        SDL_Vertex out{};
+        out.position = {v.x, v.y};
+        out.tex_coord = {v.u, v.v};
+        out.color = {v.rgba[0], v.rgba[1], v.rgba[2], v.rgba[3]};
+        sdlVertices.push_back(out);
+      }
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+      SDL_RenderGeometry(renderer, command.texture != nullptr ? command.texture->Native() : nullptr, sdlVertices.data(),
+                         static_cast<int>(sdlVertices.size()), indices.data(), static_cast<int>(indices.size()));
+      break;
+    }
+  }
+}
+
+void Renderer::IssueImmediately() {
+  if (!current.Commands().empty()) {
+    Issue(current, current.Commands().back(), {0, 0, current.OutputWidth(), current.OutputHeight()});
+  }
+  current.Reset(0, 0);
+  // Drawn behind the recorded frames' backs: the next frame cannot build on the last one.
+  previousValid = false;
+  ApplyClip();
+}
+
+std::optional<PixelBox> Renderer::CurrentClip() const {
+  const std::optional<Rect> clip = clips.Current();
+  if (!clip) {
+    return std::nullopt;
+  }
+  const float outputHeight = OutputSize().y;
+  const int x0 = static_cast<int>(std::lround(clip->x));
+  const int x1 = static_cast<int>(std::lround(clip->x + clip->width));
+  const int top = static_cast<int>(std::lround(outputHeight - (clip->y + clip->height)));
+  const int bottom = static_cast<int>(std::lround(outputHeight - clip->y));
+  return PixelBox{x0, top, x0 + std::max(1, x1 - x0), top + std::max(1, bottom - top)};
+}
+
+void Renderer::Clear(const Color& color) {
+  if (!recording) {
+    const Vec2 size = OutputSize();
+    current.Reset(static_cast<int>(size.x), static_cast<int>(size.y));
+  }
+  current.AddClear(ToBytes(color));
+  if (!recording) {
+    IssueImmediately();
+  }
 }
 
 void Renderer::DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices,
@@ -55,18 +268,19 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const RenderVerte
   if (vertices.empty() || indices.size() < 3 || clips.IsEmpty()) {
     return;
   }
-  const float outputHeight = OutputSize().y;
-  std::vector<SDL_Vertex> sdlVertices;
-  sdlVertices.reserve(vertices.size());
-  for (const RenderVertex& v : vertices) {
-    SDL_Vertex out{};
-    out.position = {v.position.x, outputHeight - v.position.y};
-    out.tex_coord = {v.uv.x, v.uv.y};
-    out.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
-    sdlVertices.push_back(out);
+  const Vec2 size = OutputSize();
+  if (!recording) {
+    current.Reset(static_cast<int>(size.x), static_cast<int>(size.y));
   }
-  SDL_RenderGeometry(renderer, texture != nullptr ? texture->Native() : nullptr, sdlVertices.data(),
-                     static_cast<int>(sdlVertices.size()), indices.data(), static_cast<int>(indices.size()));
+  std::vector<DrawVertex> converted;
+  converted.reserve(vertices.size());
+  for (const RenderVertex& v : vertices) {
+    converted.push_back({v.position.x, size.y - v.position.y, v.uv.x, v.uv.y, ToBytes(v.color)});
+  }
+  current.AddTriangles(texture, converted, indices, CurrentClip());
+  if (!recording) {
+    IssueImmediately();
+  }
 }
 
 void Renderer::DrawQuad(const Texture* texture, const std::array<Vec2, 4>& corners, const Rect& uv,
@@ -76,28 +290,29 @@ void Renderer::DrawQuad(const Texture* texture, const std::array<Vec2, 4>& corne
   const bool upright = corners[0].x == corners[1].x && corners[2].x == corners[3].x && corners[1].y == corners[2].y &&
                        corners[0].y == corners[3].y && corners[3].x > corners[0].x && corners[1].y > corners[0].y;
   if (upright && !clips.IsEmpty()) {
-    const float outputHeight = OutputSize().y;
-    const SDL_FRect destination{corners[0].x, outputHeight - corners[1].y, corners[3].x - corners[0].x,
-                                corners[1].y - corners[0].y};
-    if (texture == nullptr) {
-      // An opaque colour blends to itself: without blending, SDL fills the rectangle as fast as it
-      // can copy memory instead of blending pixel by pixel.
-      const Uint8 alpha = ToByte(color.a);
-      SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
-      SDL_RenderFillRectF(renderer, &destination);
-      return;
+    const Vec2 size = OutputSize();
+    const std::array<float, 4> destination{corners[0].x, size.y - corners[1].y, corners[3].x - corners[0].x,
+                                           corners[1].y - corners[0].y};
+    std::array<int, 4> source{};
+    if (texture != nullptr) {
+      source = {static_cast<int>(std::lround(uv.x * static_cast<float>(texture->Width()))),
+                static_cast<int>(std::lround(uv.y * static_cast<float>(texture->Height()))),
+                static_cast<int>(std::lround(uv.width * static_cast<float>(texture->Width()))),
+                static_cast<int>(std::lround(uv.height * static_cast<float>(texture->Height())))};
+      if (source[2] <= 0 || source[3] <= 0) {
+        return;
+      }
     }
-    const SDL_Rect source{static_cast<int>(std::lround(uv.x * static_cast<float>(texture->Width()))),
-                          static_cast<int>(std::lround(uv.y * static_cast<float>(texture->Height()))),
-                          static_cast<int>(std::lround(uv.width * static_cast<float>(texture->Width()))),
-                          static_cast<int>(std::lround(uv.height * static_cast<float>(texture->Height())))};
-    if (source.w > 0 && source.h > 0) {
-      SDL_SetTextureColorMod(texture->Native(), ToByte(color.r), ToByte(color.g), ToByte(color.b));
-      SDL_SetTextureAlphaMod(texture->Native(), ToByte(color.a));
-      SDL_RenderCopyF(renderer, texture->Native(), &source, &destination);
-      SDL_SetTextureColorMod(texture->Native(), 255, 255, 255);
-      SDL_SetTextureAlphaMod(texture->Native(), 255);
+    if (!recording) {
+      current.Reset(static_cast<int>(size.x), static_cast<int>(size.y));
+    }
+    if (texture == nullptr) {
+      current.AddFill(destination, ToBytes(color), CurrentClip());
+    } else {
+      current.AddCopy(*texture, source, destination, ToBytes(color), CurrentClip());
+    }
+    if (!recording) {
+      IssueImmediately();
     }
     return;
   }
@@ -110,6 +325,19 @@ void Renderer::DrawQuad(const Texture* texture, const std::array<Vec2, 4>& corne
       RenderVertex{corners[2], {u1, v0}, color}, RenderVertex{corners[3], {u1, v1}, color}};
   static constexpr std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
   DrawTriangles(texture, vertices, indices);
+}
+
+bool Renderer::MayShow(const Rect& screenBounds) const {
+  constexpr float Margin = 4;
+  const Vec2 size = OutputSize();
+  Rect visible{0, 0, size.x, size.y};
+  if (const std::optional<Rect> clip = clips.Current()) {
+    visible = Rect::Intersect(visible, *clip);
+  }
+  return screenBounds.x - Margin < visible.x + visible.width &&
+         visible.x < screenBounds.x + screenBounds.width + Margin &&
+         screenBounds.y - Margin < visible.y + visible.height &&
+         visible.y < screenBounds.y + screenBounds.height + Margin && visible.width > 0 && visible.height > 0;
 }
 
 void Renderer::PushClip(const Rect& screenRect) {
@@ -128,18 +356,16 @@ void Renderer::ResetClip() {
 }
 
 void Renderer::ApplyClip() {
-  const std::optional<Rect> clip = clips.Current();
+  if (recording) {
+    return;  // recorded commands carry their clip; SDL's is set when they are drawn
+  }
+  const std::optional<PixelBox> clip = CurrentClip();
   if (!clip || clips.IsEmpty()) {
     // An empty clip is handled by not drawing at all; SDL would treat a zero rectangle as "no clip".
     SDL_RenderSetClipRect(renderer, nullptr);
     return;
   }
-  const float outputHeight = OutputSize().y;
-  const int x0 = static_cast<int>(std::lround(clip->x));
-  const int x1 = static_cast<int>(std::lround(clip->x + clip->width));
-  const int top = static_cast<int>(std::lround(outputHeight - (clip->y + clip->height)));
-  const int bottom = static_cast<int>(std::lround(outputHeight - clip->y));
-  const SDL_Rect rect{x0, top, std::max(1, x1 - x0), std::max(1, bottom - top)};
+  const SDL_Rect rect = ToSdl(*clip);
   SDL_RenderSetClipRect(renderer, &rect);
 }
 
@@ -170,8 +396,18 @@ bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& heig
     return false;
   }
   rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  // A window's finished frame is in its target until the next frame begins.
+  SDL_Texture* drawnOn = SDL_GetRenderTarget(renderer);
+  const bool fromTarget = target != nullptr && width == targetWidth && height == targetHeight;
+  if (fromTarget) {
+    SDL_SetRenderTarget(renderer, target);
+  }
   // The whole output, whatever clip is set: RenderReadPixels honours the viewport, not the clip.
-  return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+  const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+  if (fromTarget) {
+    SDL_SetRenderTarget(renderer, drawnOn);
+  }
+  return read;
 }
 
 }  // namespace Tovrek::Engine

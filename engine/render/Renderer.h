@@ -10,9 +10,12 @@
 
 #include "engine/Math.h"
 #include "engine/render/ClipStack.h"
+#include "engine/render/DamageRegion.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace Tovrek::Engine {
 
@@ -27,10 +30,30 @@ struct RenderVertex {
 // Drawing on one SDL renderer: a window's or an offscreen surface's. Everything here speaks in
 // screen pixels with y upwards like the rest of the game; the flip to SDL's y-down happens here
 // and nowhere else.
+//
+// Between BeginFrame and EndFrame nothing is drawn at once: the frame's commands are recorded,
+// and EndFrame compares them with the frame before and draws again only the boxes of the output
+// where something appeared, went or changed, each command clipped to those boxes. A frame like
+// the one before draws nothing. That needs an output that keeps its pixels from one frame to the
+// next: an offscreen surface does; a window does not (its back buffers are undefined after
+// presenting), so a window's frames are drawn into a target texture of the window's size, which
+// Present copies to the window. Outside a frame, commands are drawn at once.
 class Renderer {
 public:
+  enum class Output {
+    Persistent,  // an offscreen surface, which keeps what was drawn on it
+    Window,      // a window, presented every frame
+  };
+  // What the last frame drew.
+  struct FrameStats {
+    std::size_t commands = 0;        // recorded
+    std::size_t issued = 0;          // sent to SDL, counting a command once per damaged box it touched
+    std::int64_t damagedPixels = 0;  // the area drawn again
+    bool everything = false;         // the whole output was drawn again
+  };
+
   // Takes ownership of the SDL renderer.
-  explicit Renderer(SDL_Renderer* renderer);
+  explicit Renderer(SDL_Renderer* renderer, Output output = Output::Persistent);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -38,6 +61,19 @@ public:
   SDL_Renderer* Native() const { return renderer; }
   // The size of what is drawn on, in pixels.
   Vec2 OutputSize() const;
+
+  void BeginFrame();
+  // Draws what changed since the last frame; screenshots taken after it show the finished frame.
+  void EndFrame();
+  // A window's frame: shows what EndFrame drew. Offscreen outputs need nothing.
+  void Present();
+  // The output's pixels can no longer be trusted (the window's target was lost, textures were
+  // dropped): the next frame is drawn whole.
+  void Invalidate();
+  // Draws every frame whole, as if nothing was kept from the one before (a reference for tests).
+  void SetAlwaysRedrawEverything(bool on) { alwaysEverything = on; }
+  const FrameStats& LastFrame() const { return lastFrame; }
+  const DamageRegion& LastDamage() const { return damage; }
 
   // Fills the whole output (clips do not apply) with the colour.
   void Clear(const Color& color);
@@ -53,6 +89,9 @@ public:
   void PopClip();
   void ResetClip();
   bool ClipIsEmpty() const { return clips.IsEmpty(); }
+  // False when nothing drawn within the rectangle (screen pixels, y up) could reach the output
+  // through the clip in force; anti-aliased edges and padding a few pixels beyond it count.
+  bool MayShow(const Rect& screenBounds) const;
 
   // A texture from tightly packed RGBA bytes (straight alpha), width × height, top row first.
   std::unique_ptr<Texture> CreateTexture(int width, int height, const std::uint8_t* rgba);
@@ -68,8 +107,33 @@ public:
 
 private:
   void ApplyClip();
+  // The clip in force as output pixels; none when nothing clips.
+  std::optional<PixelBox> CurrentClip() const;
+  // The first command that can show in the box: the ones before it are painted over.
+  static std::size_t FirstVisible(const std::vector<DrawCommand>& commands, const PixelBox& box);
+  // Draws the command now, clipped to `within` as well as to its own clip.
+  void Issue(const DrawList& list, const DrawCommand& command, const PixelBox& within);
+  // Draws the command just recorded outside a frame.
+  void IssueImmediately();
+  bool EnsureTarget(int width, int height);
 
   SDL_Renderer* renderer = nullptr;
+  Output output = Output::Persistent;
+  bool recording = false;
+  int frameWidth = 0;
+  int frameHeight = 0;
+  DrawList current;
+  DrawList previous;
+  bool previousValid = false;
+  bool alwaysEverything = false;
+  DamageRegion damage;
+  FrameStats lastFrame;
+  // A window's frames live here between presents; null until the first frame, or when the
+  // renderer cannot draw into textures (then every frame is drawn whole into the window).
+  SDL_Texture* target = nullptr;
+  int targetWidth = 0;
+  int targetHeight = 0;
+  bool targetUnavailable = false;
   // The pixel format of the textures made from RGBA pixels: the software renderer blends a
   // texture onto its ARGB8888 target on a fast path only when the texture is ARGB8888 as well.
   std::uint32_t textureFormat = 0;

@@ -97,20 +97,20 @@ float ShapeRasterizer::Coverage(const ShapeKey& key, float x, float y) {
   return Clamp01(0.5f - EdgeDistance(key, x, y));
 }
 
-std::vector<std::uint8_t> ShapeRasterizer::Rasterize(const ShapeKey& key) {
+std::vector<std::uint8_t> ShapeRasterizer::RasterizeCoverage(const ShapeKey& key) {
   const int w = std::max(key.width, 1) + 2 * Padding;
   const int h = std::max(key.height, 1) + 2 * Padding;
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 255);
+  std::vector<std::uint8_t> alpha(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   // Every distance but a stretched ellipse's is exact, so it changes by at most one pixel per
-  // pixel (an outline's band too): a pixel whose edge distance is n pixels beyond the half-pixel of the soft edge is
-  // followed by n pixels of the same full or empty coverage, and those are filled without being
-  // measured. The margin covers the rounding of the distances.
+  // pixel (an outline's band too): a pixel whose edge distance is n pixels beyond the half-pixel
+  // of the soft edge is followed by n pixels of the same full or empty coverage, and those are
+  // filled without being measured. The margin covers the rounding of the distances.
   const bool exactDistance = key.shape != SpriteShape::Circle || key.width == key.height;
   constexpr float Margin = 1.0f / 64;
   for (int row = 0; row < h; ++row) {
     // Texture rows run downwards; the shape's y runs upwards.
     const float y = static_cast<float>(h - row - Padding) - 0.5f;
-    std::uint8_t* alpha = rgba.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w) * 4 + 3;
+    std::uint8_t* line = alpha.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w);
     for (int column = 0; column < w;) {
       const float distance = EdgeDistance(key, static_cast<float>(column - Padding) + 0.5f, y);
       const auto value = static_cast<std::uint8_t>(std::lround(Clamp01(0.5f - distance) * 255.0f));
@@ -118,18 +118,35 @@ std::vector<std::uint8_t> ShapeRasterizer::Rasterize(const ShapeKey& key) {
       if (exactDistance && std::fabs(distance) >= 1.5f + Margin) {
         run += std::min(static_cast<int>(std::fabs(distance) - 0.5f - Margin), w - column - 1);
       }
-      for (int i = 0; i < run; ++i) {
-        alpha[static_cast<std::size_t>(column + i) * 4] = value;
-      }
+      std::fill_n(line + column, run, value);
       column += run;
     }
   }
-  return rgba;
+  return alpha;
+}
+
+std::vector<std::uint8_t> ShapeRasterizer::Colour(const std::vector<std::uint8_t>& coverage,
+                                                  const std::array<std::uint8_t, 4>& rgba) {
+  std::vector<std::uint8_t> pixels(coverage.size() * 4);
+  const unsigned alpha = rgba[3];
+  for (std::size_t i = 0; i < coverage.size(); ++i) {
+    pixels[i * 4 + 0] = rgba[0];
+    pixels[i * 4 + 1] = rgba[1];
+    pixels[i * 4 + 2] = rgba[2];
+    // Rounded to the nearest: coverage × alpha / 255.
+    pixels[i * 4 + 3] = static_cast<std::uint8_t>((coverage[i] * alpha + 127u) / 255u);
+  }
+  return pixels;
+}
+
+std::vector<std::uint8_t> ShapeRasterizer::Rasterize(const ShapeKey& key) {
+  return Colour(RasterizeCoverage(key), key.rgba);
 }
 
 std::size_t ShapeRasterizer::KeyHash::operator()(const ShapeKey& key) const {
   std::size_t hash = static_cast<std::size_t>(key.shape);
-  for (int part : {key.width, key.height, key.cornerRadius, key.outlineWidth}) {
+  const int colour = key.rgba[0] | key.rgba[1] << 8 | key.rgba[2] << 16 | key.rgba[3] << 24;
+  for (int part : {key.width, key.height, key.cornerRadius, key.outlineWidth, colour}) {
     hash = hash * 1000003u ^ std::hash<int>{}(part);
   }
   return hash;
@@ -148,10 +165,11 @@ Texture* ShapeRasterizer::Get(Renderer& renderer, ShapeKey key) {
     return found->second->texture.get();
   }
   // Room is made before the new texture exists, so the cache never holds more than its limit.
+  const std::size_t limit = MaxBytes(renderer);
   const std::size_t newBytes =
       static_cast<std::size_t>(key.width + 2 * Padding) * static_cast<std::size_t>(key.height + 2 * Padding) * 4;
-  MakeRoom(newBytes, MaxBytes(renderer));
-  const std::vector<std::uint8_t> pixels = Rasterize(key);
+  MakeRoom(newBytes, limit);
+  const std::vector<std::uint8_t> pixels = Colour(CoverageOf(key, limit / 4), key.rgba);
   ++rasterizeCount;
   std::unique_ptr<Texture> texture =
       renderer.CreateTexture(key.width + 2 * Padding, key.height + 2 * Padding, pixels.data());
@@ -163,6 +181,26 @@ Texture* ShapeRasterizer::Get(Renderer& renderer, ShapeKey key) {
   index[key] = entries.begin();
   bytes += pixels.size();
   return raw;
+}
+
+const std::vector<std::uint8_t>& ShapeRasterizer::CoverageOf(const ShapeKey& key, std::size_t limit) {
+  ShapeKey shape = key;
+  shape.rgba = {255, 255, 255, 255};
+  if (auto found = coverageIndex.find(shape); found != coverageIndex.end()) {
+    coverages.splice(coverages.begin(), coverages, found->second);
+    return found->second->alpha;
+  }
+  ++coverageCount;
+  coverages.push_front(CoverageEntry{shape, RasterizeCoverage(shape)});
+  coverageIndex[shape] = coverages.begin();
+  coverageBytes += coverages.front().alpha.size();
+  // A byte a pixel against the textures' four: the same count of shapes fits in a quarter.
+  while (coverages.size() > 1 && (coverages.size() > maxEntries || coverageBytes > limit)) {
+    coverageBytes -= coverages.back().alpha.size();
+    coverageIndex.erase(coverages.back().key);
+    coverages.pop_back();
+  }
+  return coverages.front().alpha;
 }
 
 std::size_t ShapeRasterizer::MaxBytes(const Renderer& renderer) const {
@@ -179,6 +217,7 @@ void ShapeRasterizer::MakeRoom(std::size_t newBytes, std::size_t limit) {
   while (!entries.empty() && (entries.size() + 1 > maxEntries || bytes + newBytes > limit)) {
     bytes -= entries.back().bytes;
     index.erase(entries.back().key);
+    retired.push_back(std::move(entries.back().texture));
     entries.pop_back();
   }
 }
@@ -186,7 +225,11 @@ void ShapeRasterizer::MakeRoom(std::size_t newBytes, std::size_t limit) {
 void ShapeRasterizer::Clear() {
   index.clear();
   entries.clear();
+  retired.clear();
   bytes = 0;
+  coverageIndex.clear();
+  coverages.clear();
+  coverageBytes = 0;
 }
 
 }  // namespace Tovrek::Engine

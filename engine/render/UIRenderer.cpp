@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Canvas.h"
@@ -72,37 +73,123 @@ void UIRenderer::ReleaseTextures() {
 
 void UIRenderer::Draw(Scene& scene) {
   ++frame;
+  renderer.BeginFrame();
   renderer.ResetClip();
   renderer.Clear(clearColor);
 
-  std::vector<Canvas*> canvases;
-  for (Canvas* canvas : scene.FindAll<Canvas>(false)) {
-    const SceneObject* parent = canvas->Owner()->Parent();
-    // A canvas inside another one is drawn with its parent's tree.
-    const bool nested = parent != nullptr && parent->GetComponentInParent<Canvas>() != nullptr;
-    if (canvas->Enabled() && !nested) {
-      canvases.push_back(canvas);
-    }
-  }
+  std::vector<const Canvas*> canvases;
+  CollectCanvases(scene.Root(), false, canvases);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
   // Nothing of the game reaches the bars, even what slides in from beyond the reference area.
   renderer.PushClip(Canvas::ScreenRect());
   for (const Canvas* canvas : canvases) {
-    DrawObject(*canvas->Owner());
+    const SceneObject* parent = canvas->Owner()->Parent();
+    if (parent != nullptr) {
+      DrawObject(*canvas->Owner(),
+                 Placement{parent->Node().GetRect(), parent->Node().LocalToWorld(), FadeGroup::AlphaAt(*parent), true});
+    } else {
+      DrawObject(*canvas->Owner(),
+                 Placement{{0, 0, Canvas::ReferenceResolution.x, Canvas::ReferenceResolution.y}, {}, 1.0f, false});
+    }
   }
   renderer.ResetClip();
+  renderer.EndFrame();
+  // Only now may the textures this frame stopped using go: until EndFrame the frame's commands
+  // still pointed at them.
+  shapes.ReleaseRetired();
   text.Sweep(frame);
 }
 
-void UIRenderer::DrawObject(const SceneObject& object) {
+void UIRenderer::CollectCanvases(const SceneObject& object, bool underCanvas, std::vector<const Canvas*>& found) {
+  // Canvases of active objects in tree order; a canvas inside another one is drawn with its
+  // parent's tree.
+  if (!object.ActiveSelf()) {
+    return;
+  }
+  bool hasCanvas = false;
+  for (const auto& component : object.Components()) {
+    if (!component->IsDestroyed() && KindOf(*component) == ComponentKind::Canvas) {
+      hasCanvas = true;
+      const auto* canvas = static_cast<const Canvas*>(component.get());
+      if (canvas->Enabled() && !underCanvas) {
+        found.push_back(canvas);
+      }
+    }
+  }
+  for (int i = 0; i < object.ChildCount(); ++i) {
+    CollectCanvases(*object.Child(i), underCanvas || hasCanvas, found);
+  }
+}
+
+UIRenderer::ComponentKind UIRenderer::KindOf(const Component& component) {
+  // A component's class never changes and type_info objects live as long as the program: the
+  // class is looked at once, instead of a dynamic_cast per class per component per frame.
+  const std::type_info& type = typeid(component);
+  KindSlot& slot = recentKinds[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % recentKinds.size()];
+  if (slot.type == &type) {
+    return slot.kind;
+  }
+  if (auto found = kinds.find(&type); found != kinds.end()) {
+    slot = {&type, found->second};
+    return found->second;
+  }
+  ComponentKind kind = ComponentKind::Other;
+  if (dynamic_cast<const Image*>(&component) != nullptr) {
+    kind = ComponentKind::Image;
+  } else if (dynamic_cast<const TextLabel*>(&component) != nullptr) {
+    kind = ComponentKind::Label;
+  } else if (dynamic_cast<const RectMask*>(&component) != nullptr) {
+    kind = ComponentKind::Mask;
+  } else if (dynamic_cast<const FadeGroup*>(&component) != nullptr) {
+    kind = ComponentKind::Fade;
+  } else if (dynamic_cast<const Canvas*>(&component) != nullptr) {
+    kind = ComponentKind::Canvas;
+  }
+  kinds.emplace(&type, kind);
+  slot = {&type, kind};
+  return kind;
+}
+
+UIRenderer::Placement UIRenderer::Place(const UINode& node, const Placement& parent) {
+  // UINode::GetRect and UINode::LocalToWorld, worked out from the parent's down instead of from
+  // the root up for every node; the same operations in the same order, so the same numbers.
+  const Rect& parentRect = parent.rect;
+  const Vec2 size = parentRect.Size() * (node.anchorMax - node.anchorMin) + node.sizeDelta;
+  const Rect rect{-node.pivot.x * size.x, -node.pivot.y * size.y, size.x, size.y};
+  const Vec2 anchorPoint =
+      parentRect.Min() + parentRect.Size() * (node.anchorMin + (node.anchorMax - node.anchorMin) * node.pivot);
+  const Affine local = Affine::TRS(anchorPoint + node.anchoredPosition, node.rotationZ, node.localScale);
+  return {rect, parent.hasTransform ? parent.toWorld * local : local, parent.alpha, true};
+}
+
+void UIRenderer::DrawObject(const SceneObject& object, const Placement& parent) {
   if (!object.ActiveSelf() || object.IsDestroyed()) {
     return;
   }
+  Placement placement = Place(object.Node(), parent);
+  // The first mask and the first fade group of the object act on its subtree (the same ones
+  // GetComponent would find); the fade multiplies the alpha of the groups above, down the tree.
+  const RectMask* mask = nullptr;
+  const FadeGroup* group = nullptr;
+  for (const auto& component : object.Components()) {
+    if (component->IsDestroyed()) {
+      continue;
+    }
+    const ComponentKind kind = KindOf(*component);
+    if (kind == ComponentKind::Mask && mask == nullptr) {
+      mask = static_cast<const RectMask*>(component.get());
+    } else if (kind == ComponentKind::Fade && group == nullptr) {
+      group = static_cast<const FadeGroup*>(component.get());
+    }
+  }
+  if (group != nullptr && group->Enabled()) {
+    placement.alpha = group->ignoreParentGroups ? group->alpha : parent.alpha * group->alpha;
+  }
   bool masked = false;
-  if (const auto* mask = object.GetComponent<RectMask>(); mask != nullptr && mask->Enabled()) {
-    renderer.PushClip(Bounds(ToScreen(object.Node().WorldCorners())));
+  if (mask != nullptr && mask->Enabled()) {
+    renderer.PushClip(Bounds(LocalCorners(placement.toWorld, placement.rect)));
     masked = true;
   }
   if (!renderer.ClipIsEmpty()) {
@@ -110,15 +197,16 @@ void UIRenderer::DrawObject(const SceneObject& object) {
       if (component->IsDestroyed() || !component->Enabled()) {
         continue;
       }
-      if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-        DrawImage(*image);
-      } else if (const auto* label = dynamic_cast<const TextLabel*>(component.get())) {
-        DrawLabel(*label);
+      const ComponentKind kind = KindOf(*component);
+      if (kind == ComponentKind::Image) {
+        DrawImage(static_cast<const Image&>(*component), placement);
+      } else if (kind == ComponentKind::Label) {
+        DrawLabel(static_cast<const TextLabel&>(*component), placement);
       }
     }
     // Drawing may not change the tree, but index by count so a destroyed child is simply skipped.
     for (int i = 0; i < object.ChildCount(); ++i) {
-      DrawObject(*object.Child(i));
+      DrawObject(*object.Child(i), placement);
     }
   }
   if (masked) {
@@ -126,19 +214,20 @@ void UIRenderer::DrawObject(const SceneObject& object) {
   }
 }
 
-void UIRenderer::DrawImage(const Image& image) {
-  Color colour = image.DrawColor();
-  colour.a *= FadeGroup::AlphaAt(*image.Owner());
+void UIRenderer::DrawImage(const Image& image, const Placement& placement) {
+  const float fade = placement.alpha;
+  const Color own = image.DrawColor();
+  Color colour = own;
+  colour.a *= fade;
   const float fill = Clamp01(image.fillAmount);
   if (colour.a < InvisibleAlpha || fill <= 0) {
     return;
   }
-  const UINode& node = image.Node();
-  Rect local = node.GetRect();
+  Rect local = placement.rect;
   if (local.width <= 0 || local.height <= 0) {
     return;
   }
-  const Affine toWorld = node.LocalToWorld();
+  const Affine& toWorld = placement.toWorld;
   Rect uv{0, 0, 1, 1};
 
   if (!image.sprite.imagePath.empty()) {
@@ -170,6 +259,13 @@ void UIRenderer::DrawImage(const Image& image) {
   if (widthPx < 0.01f || heightPx < 0.01f) {
     return;
   }
+  // Screens that have slid away and rows scrolled out of their list are still in the tree: a
+  // shape that cannot show is not looked up, nor coloured in, at all. (A shape larger than its
+  // texture can be is stretched, and its soft edge with it: such rare giants are always drawn.)
+  const float maxSide = static_cast<float>(ShapeRasterizer::MaxSide);
+  if (widthPx <= maxSide && heightPx <= maxSide && !renderer.MayShow(Bounds(corners))) {
+    return;
+  }
   const Sprite& sprite = image.sprite;
   if (sprite.shape == SpriteShape::Rectangle && sprite.outlineWidth <= 0 && IsAxisAligned(corners)) {
     // A plain upright rectangle needs no texture: its edges lie on the pixel grid as well as SDL puts them.
@@ -186,6 +282,10 @@ void UIRenderer::DrawImage(const Image& image) {
   // A thin outline stays visible rather than vanishing when it rounds below a pixel.
   key.outlineWidth =
       sprite.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(sprite.outlineWidth * pixelsPerUnit))) : 0;
+  // The colour, faded, is in the texture: the software renderer blends an untinted copy several
+  // times faster than a tinted one, and colouring in a cached shape costs less than one tinted copy.
+  key.rgba = {ToByte(own.r), ToByte(own.g), ToByte(own.b), ToByte(colour.a)};
+  const Color tint = Color::White();
   Texture* texture = shapes.Get(renderer, key);
   if (texture == nullptr) {
     return;
@@ -203,7 +303,7 @@ void UIRenderer::DrawImage(const Image& image) {
                       std::round(centreY - static_cast<float>(key.height) * 0.5f) - ShapeRasterizer::Padding};
     const Vec2 size{static_cast<float>(texW), static_cast<float>(texH)};
     corners = {origin, origin + Vec2{0, size.y}, origin + size, origin + Vec2{size.x, 0}};
-    renderer.DrawQuad(texture, corners, {0, 0, 1, 1}, colour);
+    renderer.DrawQuad(texture, corners, {0, 0, 1, 1}, tint);
     return;
   }
   // The quad grows by the texture's padding along its own axes, so the shape lands exactly on the
@@ -221,20 +321,20 @@ void UIRenderer::DrawImage(const Image& image) {
   auto at = [&](float s, float t) { return origin + across * s + up * t; };
   corners = {at(s0, t0), at(s0, t1), at(s1, t1), at(s1, t0)};
   const float u1 = (s1 * texelsX + pad) / static_cast<float>(texture->Width());
-  renderer.DrawQuad(texture, corners, {0, 0, u1, 1}, colour);
+  renderer.DrawQuad(texture, corners, {0, 0, u1, 1}, tint);
 }
 
-void UIRenderer::DrawLabel(const TextLabel& label) {
+void UIRenderer::DrawLabel(const TextLabel& label, const Placement& placement) {
+  const float fade = placement.alpha;
   if (label.text.empty()) {
     return;
   }
   const Color colour = label.DrawColor();
-  const float alpha = colour.a * FadeGroup::AlphaAt(*label.Owner());
+  const float alpha = colour.a * fade;
   if (alpha < InvisibleAlpha) {
     return;
   }
-  const UINode& node = label.Node();
-  const Rect local = node.GetRect();
+  const Rect& local = placement.rect;
   const float scale = Canvas::ScaleFactor();
   if (scale <= 0) {
     return;
@@ -259,7 +359,7 @@ void UIRenderer::DrawLabel(const TextLabel& label) {
       column == 0 ? local.x : (column == 1 ? local.x + (local.width - width) * 0.5f : local.x + local.width - width);
   const float y =
       row == 0 ? local.y + local.height - height : (row == 1 ? local.y + (local.height - height) * 0.5f : local.y);
-  std::array<Vec2, 4> corners = LocalCorners(node.LocalToWorld(), {x, y, width, height});
+  std::array<Vec2, 4> corners = LocalCorners(placement.toWorld, {x, y, width, height});
   const float texW = static_cast<float>(texture->Width());
   const float texH = static_cast<float>(texture->Height());
   if (IsAxisAligned(corners) && std::fabs(corners[3].x - corners[0].x - texW) < 0.5f &&

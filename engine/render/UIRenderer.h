@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/render/ShapeRasterizer.h"
@@ -12,6 +16,9 @@ namespace Tovrek::Engine {
 class Renderer;
 class Scene;
 class SceneObject;
+class Component;
+class Canvas;
+class UINode;
 class Image;
 class TextLabel;
 
@@ -34,15 +41,34 @@ public:
   void ReleaseTextures();
 
 private:
-  void DrawObject(const SceneObject& object);
-  void DrawImage(const Image& image);
-  void DrawLabel(const TextLabel& label);
+  enum class ComponentKind { Other, Image, Label, Mask, Fade, Canvas };
+  // Where a node is drawn: its rectangle, its local-to-world transform and the alpha of the fade
+  // groups that act on it.
+  struct Placement {
+    Rect rect;
+    Affine toWorld;
+    float alpha = 1;
+    bool hasTransform = false;  // false above the top of the scene
+  };
+  ComponentKind KindOf(const Component& component);
+  void CollectCanvases(const SceneObject& object, bool underCanvas, std::vector<const Canvas*>& found);
+  static Placement Place(const UINode& node, const Placement& parent);
+  void DrawObject(const SceneObject& object, const Placement& parent);
+  void DrawImage(const Image& image, const Placement& placement);
+  void DrawLabel(const TextLabel& label, const Placement& placement);
 
   Renderer& renderer;
   std::string assetsDir;
   ShapeRasterizer shapes;
   TextRenderer text;
   std::uint64_t frame = 0;
+  std::unordered_map<const std::type_info*, ComponentKind> kinds;
+  // The classes looked at lately, by the address of their type_info: most lookups end here.
+  struct KindSlot {
+    const std::type_info* type = nullptr;
+    ComponentKind kind = ComponentKind::Other;
+  };
+  std::array<KindSlot, 64> recentKinds{};
 };
 
 }  // namespace Tovrek::Engine

@@ -87,7 +87,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options,
   }
   SDL_RendererInfo info{};
   platform->vsync = SDL_GetRendererInfo(sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  platform->renderer = std::make_unique<Renderer>(sdlRenderer);
+  // Frames are kept in a texture of the window's size and only what changed is drawn again.
+  platform->renderer = std::make_unique<Renderer>(sdlRenderer, Renderer::Output::Window);
   platform->ui = std::make_unique<UIRenderer>(*platform->renderer, options.assetsDir);
 
   std::string audioError;
@@ -300,8 +301,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, bool& open) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      // The renderer may have lost every texture; they are made again on the next draw.
+      // The renderer may have lost every texture, the kept frame too; they are made again and the
+      // next frame is drawn whole.
       ui->ReleaseTextures();
+      renderer->Invalidate();
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -400,17 +403,17 @@ bool SdlPlatform::DrawFrame(Scene& scene) {
   ui->Draw(scene);
   Audio().Update();
   bool saved = true;
-  // Read back before presenting: after it the back buffer's content is undefined.
+  // The finished frame, as the player will see it once presented.
   if (!path.empty()) {
     saved = renderer->SavePng(path);
   }
-  SDL_RenderPresent(renderer->Native());
+  renderer->Present();
   return saved;
 }
 
 bool SdlPlatform::SaveScreenshot(const std::string& path) {
-  // The presented frame cannot be read back, so the scene is drawn again as it stands; time has
-  // not moved since, so it is the same picture.
+  // The scene is drawn as it stands (time has not moved since the last frame, so nothing changes
+  // unless the scene did), and the kept frame is read back.
   if (Scene* scene = Scene::Current()) {
     ui->Draw(*scene);
   }

@@ -94,10 +94,30 @@ TEST(Session, AutoplayPlaysTheFirstPackOfEveryGeometry) {
   fs::remove_all(dataDir);
 }
 
+namespace {
+
+// A copy of the packaged data whose local ad network answers at once. Its loads take real
+// seconds, and a headless run's fixed-step frames can pass the script's waits in far less real
+// time than that.
+void CopyAssetsWithInstantAds(const fs::path& root) {
+  fs::create_directories(root);
+  fs::copy(TESSARY_SOURCE_ASSETS, root / "assets", fs::copy_options::recursive);
+  const fs::path settings = root / "assets" / "settings" / "MobileAdsSettings.json";
+  std::ifstream in(settings);
+  json ads = json::parse(in);
+  in.close();
+  ads["localAdNetwork"]["loadDelaySeconds"] = 0;
+  std::ofstream(settings) << ads.dump();
+}
+
+}  // namespace
+
 TEST(Session, ARewardVideoPaysWhenThePlayerIsShortOfCoins) {
-  const fs::path dataDir = fs::temp_directory_path() / ("tessary-reward-" + std::to_string(getpid()));
-  fs::remove_all(dataDir);
-  const GameRun run = Play(dataDir, "reward-video.script");
+  const fs::path root = fs::temp_directory_path() / ("tessary-reward-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  CopyAssetsWithInstantAds(root);
+  const fs::path dataDir = root / "data";
+  const GameRun run = Play(dataDir, "reward-video.script", (root / "assets").string());
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(run.states.size(), 2u);
   EXPECT_EQ(run.states[0]["coins"], 0);
@@ -105,7 +125,7 @@ TEST(Session, ARewardVideoPaysWhenThePlayerIsShortOfCoins) {
   EXPECT_EQ(run.states[0]["ads"]["reward"], "loaded");
   EXPECT_EQ(run.states[1]["coins"], 25) << "the video's reward is the authored amount";
   EXPECT_EQ(run.states[1]["popups"], json::array({"reward_ad_granted"}));
-  fs::remove_all(dataDir);
+  fs::remove_all(root);
 }
 
 // With the minimum time between ads set to nothing, the pacing alone decides: the third level
@@ -113,8 +133,7 @@ TEST(Session, ARewardVideoPaysWhenThePlayerIsShortOfCoins) {
 TEST(Session, TheThirdLevelStartShowsAnInterstitial) {
   const fs::path root = fs::temp_directory_path() / ("tessary-ads-" + std::to_string(getpid()));
   fs::remove_all(root);
-  fs::create_directories(root);
-  fs::copy(TESSARY_SOURCE_ASSETS, root / "assets", fs::copy_options::recursive);
+  CopyAssetsWithInstantAds(root);
   const fs::path settings = root / "assets" / "settings" / "GameSettings.json";
   std::ifstream in(settings);
   json game = json::parse(in);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/Scene.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/render/DrawFixture.h"
+#include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/Image.h"
 
 using namespace Tovrek::Engine;
@@ -200,5 +202,69 @@ TEST(SdlPlatform, DrawsAWindowFrameAndItsScreenshot) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   EXPECT_FALSE(platform->PumpEvents()) << "closing the window ends the game";
+  scene.Shutdown();
+}
+
+TEST(SdlPlatform, AWindowShowsEachFinishedFrameWhenOnlyPartsAreDrawnAgainAndAfterAResize) {
+  if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver == nullptr || std::string(driver) != "dummy") {
+    GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy so that no real window opens";
+  }
+  Testing::ScreenGuard screenGuard;
+  std::string error;
+  std::unique_ptr<Platform> platform = Platform::Create(Options(false), error);
+  ASSERT_NE(platform, nullptr) << error;
+  auto* window = dynamic_cast<SdlPlatform*>(platform.get());
+  ASSERT_NE(window, nullptr);
+  Scene scene;
+  BuildRedScreen();
+  SceneObject* box = SceneObject::Create("box", scene.FindTopLevel("canvas"));
+  box->Node().sizeDelta = {300, 300};  // in the middle of the reference area
+  box->AddComponent<Image>()->color = Color{0, 1, 0, 1};
+  const std::string path = ::testing::TempDir() + "window-frames.png";
+  struct Step {
+    const char* what;
+    bool boxShown;
+    int width;  // of the window after the step
+  };
+  const std::vector<Step> steps{
+      {"the first frame", true, 270},
+      {"the box went: only its part is drawn again", false, 270},
+      {"it came back", true, 270},
+      {"the window grew: everything is drawn again", true, 360},
+      {"the box went in the larger window", false, 360},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    box->SetActive(step.boxShown);
+    if (step.width != Device::ScreenSize().x) {
+      SDL_SetWindowSize(window->Window(), step.width, 480);
+      EXPECT_TRUE(platform->PumpEvents());
+    }
+    Device::RequestScreenshot(path);
+    ASSERT_TRUE(platform->DrawFrame(scene));
+    PngInfo info;
+    ASSERT_TRUE(ReadPng(path, info));
+    EXPECT_EQ(info.width, step.width);
+    EXPECT_EQ(info.r, step.boxShown ? 0 : 255);
+    EXPECT_EQ(info.g, step.boxShown ? 255 : 0);
+    // What was presented: with the dummy display the window's surface is what the player sees.
+    SDL_Surface* shown = SDL_GetWindowSurface(window->Window());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->w, step.width);
+    Uint32 value = 0;
+    std::memcpy(&value,
+                static_cast<const std::uint8_t*>(shown->pixels) + (shown->h / 2) * shown->pitch +
+                    (shown->w / 2) * shown->format->BytesPerPixel,
+                sizeof value);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(value, shown->format, &r, &g, &b);
+    EXPECT_EQ(g, info.g) << "the window shows the frame";
+    EXPECT_EQ(r, info.r);
+    ASSERT_TRUE(platform->SaveScreenshot(path)) << "a screenshot between frames reads the kept frame";
+    PngInfo again;
+    ASSERT_TRUE(ReadPng(path, again));
+    EXPECT_EQ(again.g, info.g);
+  }
+  std::remove(path.c_str());
   scene.Shutdown();
 }

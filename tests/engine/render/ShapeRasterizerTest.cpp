@@ -213,3 +213,61 @@ TEST(ShapeRasterizer, TheCacheIsSizedToTheScreenAndNeverHoldsMore) {
     EXPECT_GE(shapes.Size(), 1u) << "the texture just made stays";
   }
 }
+
+TEST(ShapeRasterizer, TheKeysColourIsInTheTextureAndItsAlphaScalesTheCoverage) {
+  ShapeKey key = Key(SpriteShape::Circle, 20, 20);
+  key.rgba = {200, 100, 50, 128};
+  const std::vector<std::uint8_t> rgba = ShapeRasterizer::Rasterize(key);
+  const int side = 20 + 2 * ShapeRasterizer::Padding;
+  auto pixel = [&](int column, int row) {
+    return &rgba[(static_cast<std::size_t>(row) * side + static_cast<std::size_t>(column)) * 4];
+  };
+  const std::uint8_t* centre = pixel(side / 2, side / 2);
+  EXPECT_EQ(centre[0], 200);
+  EXPECT_EQ(centre[1], 100);
+  EXPECT_EQ(centre[2], 50);
+  EXPECT_EQ(centre[3], 128) << "fully covered: the colour's own alpha";
+  // On the rim the coverage is partial and the colour stays the same, so that blending it gives
+  // what tinting a white texture gave.
+  const float coverage = ShapeRasterizer::Coverage(key, 0.5f, 13.5f);
+  ASSERT_GT(coverage, 0.05f);
+  ASSERT_LT(coverage, 0.95f);
+  const std::uint8_t* rim = pixel(ShapeRasterizer::Padding, side - 1 - (13 + ShapeRasterizer::Padding));
+  EXPECT_EQ(rim[0], 200);
+  EXPECT_NEAR(rim[3], coverage * 128, 1.0);
+}
+
+TEST(ShapeRasterizer, EachColourIsATextureOfItsOwn) {
+  HeadlessCanvas screen(64, 64, TESSARY_SOURCE_ASSETS);
+  ASSERT_TRUE(screen.IsValid()) << screen.Error();
+  ShapeRasterizer shapes;
+  ShapeKey red = Key(SpriteShape::HexagonFlatTop, 30, 26);
+  red.rgba = {255, 0, 0, 255};
+  ShapeKey faintRed = red;
+  faintRed.rgba[3] = 100;
+  Texture* first = shapes.Get(screen.GetRenderer(), red);
+  Texture* second = shapes.Get(screen.GetRenderer(), faintRed);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(shapes.Get(screen.GetRenderer(), red), first);
+  EXPECT_EQ(shapes.RasterizeCount(), 2u);
+  EXPECT_EQ(shapes.CoverageCount(), 1u) << "the second colour coloured in the first one's coverage";
+  EXPECT_EQ(ShapeRasterizer::Rasterize(faintRed),
+            ShapeRasterizer::Colour(ShapeRasterizer::RasterizeCoverage(red), faintRed.rgba));
+}
+
+TEST(ShapeRasterizer, ATextureDroppedByTheCacheLivesUntilTheFrameIsOver) {
+  // The frame being recorded still points at it; drawing it later must find it alive (the
+  // sanitizer build would catch a freed one).
+  HeadlessCanvas screen(64, 64, TESSARY_SOURCE_ASSETS);
+  ASSERT_TRUE(screen.IsValid()) << screen.Error();
+  ShapeRasterizer shapes(1);
+  Texture* first = shapes.Get(screen.GetRenderer(), Key(SpriteShape::Circle, 10, 10));
+  ASSERT_NE(first, nullptr);
+  const std::uint64_t serial = first->Serial();
+  shapes.Get(screen.GetRenderer(), Key(SpriteShape::Circle, 12, 12));  // pushes the first out
+  EXPECT_EQ(shapes.Size(), 1u);
+  EXPECT_EQ(first->Serial(), serial) << "still readable";
+  shapes.ReleaseRetired();
+}
