@@ -162,6 +162,7 @@ Texture* ShapeRasterizer::Get(Renderer& renderer, ShapeKey key) {
   key.outlineWidth = std::max(key.outlineWidth, 0);
   if (auto found = index.find(key); found != index.end()) {
     entries.splice(entries.begin(), entries, found->second);
+    found->second->usedInFrame = frame;
     return found->second->texture.get();
   }
   // Room is made before the new texture exists, so the cache never holds more than its limit.
@@ -177,7 +178,7 @@ Texture* ShapeRasterizer::Get(Renderer& renderer, ShapeKey key) {
     return nullptr;
   }
   Texture* raw = texture.get();
-  entries.push_front(Entry{key, std::move(texture), pixels.size()});
+  entries.push_front(Entry{key, std::move(texture), pixels.size(), frame});
   index[key] = entries.begin();
   bytes += pixels.size();
   return raw;
@@ -217,7 +218,9 @@ void ShapeRasterizer::MakeRoom(std::size_t newBytes, std::size_t limit) {
   while (!entries.empty() && (entries.size() + 1 > maxEntries || bytes + newBytes > limit)) {
     bytes -= entries.back().bytes;
     index.erase(entries.back().key);
-    retired.push_back(std::move(entries.back().texture));
+    if (entries.back().usedInFrame == frame) {
+      retired.push_back(std::move(entries.back().texture));
+    }
     entries.pop_back();
   }
 }

@@ -70,10 +70,14 @@ public:
   static std::vector<std::uint8_t> Colour(const std::vector<std::uint8_t>& coverage,
                                           const std::array<std::uint8_t, 4>& rgba);
 
-  // The texture for the key, made on first use. A texture the cache drops stays alive until
-  // ReleaseRetired: the frame being drawn may still use it.
+  // The texture for the key, made on first use. A texture the cache drops while the frame being
+  // drawn uses it stays alive until ReleaseRetired, which ends the frame; one last used in an
+  // earlier frame goes at once.
   Texture* Get(Renderer& renderer, ShapeKey key);
-  void ReleaseRetired() { retired.clear(); }
+  void ReleaseRetired() {
+    retired.clear();
+    ++frame;
+  }
   void Clear();
 
   std::size_t Size() const { return entries.size(); }
@@ -93,6 +97,7 @@ private:
     ShapeKey key;
     std::unique_ptr<Texture> texture;
     std::size_t bytes = 0;
+    std::uint64_t usedInFrame = 0;
   };
   struct CoverageEntry {
     ShapeKey key;  // white and opaque
@@ -115,6 +120,7 @@ private:
   std::list<CoverageEntry> coverages;  // most recently used first
   std::unordered_map<ShapeKey, std::list<CoverageEntry>::iterator, KeyHash> coverageIndex;
   std::vector<std::unique_ptr<Texture>> retired;
+  std::uint64_t frame = 0;
 };
 
 }  // namespace Tovrek::Engine
