@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/Log.h"
+
 namespace Tovrek::Engine {
 
 // A library opened while the game runs rather than when it starts. Sound, pictures and the web
@@ -36,5 +38,25 @@ private:
   void* handle;
   std::string file;
 };
+
+// The function table `Table::Open(files, error)` makes from the first of `files` that opens,
+// made on the first call and kept until the process ends: a thread of the library may still be
+// inside it while the game quits. Null when it cannot be made, with the reason in `error`; the
+// reason is logged once, after `failure`.
+template <class Table>
+const Table* OpenOnce(std::initializer_list<const char*> files, const char* failure, std::string& error) {
+  static std::string openError;
+  static const Table* const installed = [&] {
+    std::unique_ptr<Table> table = Table::Open(files, openError);
+    if (table == nullptr) {
+      Log::Error(failure + openError);
+    }
+    return table.release();
+  }();
+  if (installed == nullptr) {
+    error = openError;
+  }
+  return installed;
+}
 
 }  // namespace Tovrek::Engine

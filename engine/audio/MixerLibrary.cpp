@@ -1,7 +1,5 @@
 #include "engine/audio/MixerLibrary.h"
 
-#include "engine/Log.h"
-
 namespace Tovrek::Engine {
 
 std::unique_ptr<MixerLibrary> MixerLibrary::Open(std::initializer_list<const char*> files, std::string& error) {
@@ -24,29 +22,17 @@ std::unique_ptr<MixerLibrary> MixerLibrary::Open(std::initializer_list<const cha
 }
 
 const MixerLibrary* MixerLibrary::Installed(std::string& error) {
-  static std::string openError;
-  // Kept until the process ends: the mixer's thread may still be winding down at exit.
-  static const MixerLibrary* const installed = [] {
-    std::unique_ptr<MixerLibrary> mixer = Open(
-        {
+  return OpenOnce<MixerLibrary>(
+      {
 #if defined(_WIN32)
-          "SDL2_mixer.dll",
+        "SDL2_mixer.dll",
 #elif defined(__APPLE__)
-          "libSDL2_mixer-2.0.0.dylib", "libSDL2_mixer.dylib",
+        "libSDL2_mixer-2.0.0.dylib", "libSDL2_mixer.dylib",
 #else
-          "libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so",
+        "libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so",
 #endif
-        },
-        openError);
-    if (mixer == nullptr) {
-      Log::Error("[Audio] No sound library: " + openError);
-    }
-    return mixer.release();
-  }();
-  if (installed == nullptr) {
-    error = openError;
-  }
-  return installed;
+      },
+      "[Audio] No sound library: ", error);
 }
 
 }  // namespace Tovrek::Engine

@@ -1,7 +1,5 @@
 #include "engine/net/CurlLibrary.h"
 
-#include "engine/Log.h"
-
 namespace Tovrek::Engine {
 
 std::unique_ptr<CurlLibrary> CurlLibrary::Open(std::initializer_list<const char*> files, std::string& error) {
@@ -20,29 +18,17 @@ std::unique_ptr<CurlLibrary> CurlLibrary::Open(std::initializer_list<const char*
 }
 
 const CurlLibrary* CurlLibrary::Installed(std::string& error) {
-  static std::string openError;
-  // Kept until the process ends: a request thread may still be inside it while the game quits.
-  static const CurlLibrary* const installed = [] {
-    std::unique_ptr<CurlLibrary> curl = Open(
-        {
+  return OpenOnce<CurlLibrary>(
+      {
 #if defined(_WIN32)
-          "libcurl.dll", "libcurl-4.dll",
+        "libcurl.dll", "libcurl-4.dll",
 #elif defined(__APPLE__)
-          "libcurl.4.dylib", "libcurl.dylib",
+        "libcurl.4.dylib", "libcurl.dylib",
 #else
-          "libcurl.so.4", "libcurl.so",
+        "libcurl.so.4", "libcurl.so",
 #endif
-        },
-        openError);
-    if (curl == nullptr) {
-      Log::Error("[Web] No web library, every request fails: " + openError);
-    }
-    return curl.release();
-  }();
-  if (installed == nullptr) {
-    error = openError;
-  }
-  return installed;
+      },
+      "[Web] No web library, every request fails: ", error);
 }
 
 }  // namespace Tovrek::Engine

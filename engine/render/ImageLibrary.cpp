@@ -1,7 +1,5 @@
 #include "engine/render/ImageLibrary.h"
 
-#include "engine/Log.h"
-
 namespace Tovrek::Engine {
 
 std::unique_ptr<ImageLibrary> ImageLibrary::Open(std::initializer_list<const char*> files, std::string& error) {
@@ -16,28 +14,17 @@ std::unique_ptr<ImageLibrary> ImageLibrary::Open(std::initializer_list<const cha
 }
 
 const ImageLibrary* ImageLibrary::Installed(std::string& error) {
-  static std::string openError;
-  static const ImageLibrary* const installed = [] {
-    std::unique_ptr<ImageLibrary> image = Open(
-        {
+  return OpenOnce<ImageLibrary>(
+      {
 #if defined(_WIN32)
-          "SDL2_image.dll",
+        "SDL2_image.dll",
 #elif defined(__APPLE__)
-          "libSDL2_image-2.0.0.dylib", "libSDL2_image.dylib",
+        "libSDL2_image-2.0.0.dylib", "libSDL2_image.dylib",
 #else
-          "libSDL2_image-2.0.so.0", "libSDL2_image.so",
+        "libSDL2_image-2.0.so.0", "libSDL2_image.so",
 #endif
-        },
-        openError);
-    if (image == nullptr) {
-      Log::Error("[Renderer] No image library, pictures and screenshots fail: " + openError);
-    }
-    return image.release();
-  }();
-  if (installed == nullptr) {
-    error = openError;
-  }
-  return installed;
+      },
+      "[Renderer] No image library, pictures and screenshots fail: ", error);
 }
 
 }  // namespace Tovrek::Engine
