@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/io/Json.h"
 #include "engine/io/PackagedData.h"
 
@@ -27,7 +28,10 @@ struct SoundInfo {
   void FromJson(const Engine::JsonNode& node) {
     node.ReadInto("id", id);
     if (const auto clipPath = node["clip"].String()) {
-      audioClip = Engine::AudioClip::Load(Engine::PackagedData::PathOf(*clipPath));
+      // A silent device (headless runs, no sound card) only needs to know how long a sound lasts.
+      const auto contents = Engine::AudioDevice::Current().IsSilent() ? Engine::AudioClip::Contents::LengthOnly
+                                                                      : Engine::AudioClip::Contents::Samples;
+      audioClip = Engine::AudioClip::Load(Engine::PackagedData::PathOf(*clipPath), contents);
     }
     if (const auto typeName = node["type"].String()) {
       type = *typeName == "Music" ? SoundType::Music : SoundType::SoundEffect;

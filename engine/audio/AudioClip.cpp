@@ -32,13 +32,25 @@ std::shared_ptr<AudioClip> AudioClip::FromFloatSamples(std::string name, const s
   return FromSamples(std::move(name), std::move(converted), sampleRate, 1);
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, Contents contents) {
   SDL_AudioSpec spec{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
   if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) {
     Log::Error("[AudioClip] Cannot read the sound " + path + ": " + SDL_GetError());
     return nullptr;
+  }
+  const std::size_t slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const int bytesPerSample = SDL_AUDIO_BITSIZE(spec.format) / 8;
+  if (contents == Contents::LengthOnly) {
+    SDL_FreeWAV(buffer);
+    if (spec.freq <= 0 || spec.channels == 0 || spec.channels > 8 || bytesPerSample <= 0) {
+      Log::Error("[AudioClip] " + name + " has an unplayable format");
+      return nullptr;
+    }
+    const std::size_t frames = length / (static_cast<std::size_t>(bytesPerSample) * spec.channels);
+    return std::make_shared<AudioClip>(std::move(name), frames, spec.freq, spec.channels);
   }
   SDL_AudioCVT convert{};
   const int built =
@@ -63,9 +75,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   }
   std::vector<std::int16_t> samples(converted / sizeof(std::int16_t));
   std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
-  const std::size_t slash = path.find_last_of('/');
-  return FromSamples(slash == std::string::npos ? path : path.substr(slash + 1), std::move(samples), spec.freq,
-                     spec.channels);
+  return FromSamples(std::move(name), std::move(samples), spec.freq, spec.channels);
 }
 
 }  // namespace Tovrek::Engine

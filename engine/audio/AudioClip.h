@@ -18,23 +18,35 @@ public:
   // Mono samples in -1..1, clamped.
   static std::shared_ptr<AudioClip> FromFloatSamples(std::string name, const std::vector<float>& samples,
                                                      int sampleRate);
+  // What a loaded clip keeps: its samples, or only its format and length, which is all a silent
+  // device needs to tell when a sound ends (the music alone is a megabyte of samples).
+  enum class Contents { Samples, LengthOnly };
   // A WAV file; null (and a logged error) when it cannot be read.
-  static std::shared_ptr<AudioClip> Load(const std::string& path);
+  static std::shared_ptr<AudioClip> Load(const std::string& path, Contents contents = Contents::Samples);
 
   const std::string& Name() const { return name; }
   int SampleRate() const { return sampleRate; }
   int Channels() const { return channels; }
-  std::size_t Frames() const { return samples.size() / static_cast<std::size_t>(channels); }
+  std::size_t Frames() const { return frames; }
   // Seconds.
   float Length() const { return static_cast<float>(Frames()) / static_cast<float>(sampleRate); }
+  // Empty for a clip loaded with its length only.
   const std::vector<std::int16_t>& Samples() const { return samples; }
 
   AudioClip(std::string name, std::vector<std::int16_t> samples, int sampleRate, int channels)
-      : name(std::move(name)), samples(std::move(samples)), sampleRate(sampleRate), channels(channels) {}
+      : name(std::move(name)),
+        samples(std::move(samples)),
+        frames(this->samples.size() / static_cast<std::size_t>(channels)),
+        sampleRate(sampleRate),
+        channels(channels) {}
+  // A clip of `frames` frames whose samples are not kept.
+  AudioClip(std::string name, std::size_t frames, int sampleRate, int channels)
+      : name(std::move(name)), frames(frames), sampleRate(sampleRate), channels(channels) {}
 
 private:
   std::string name;
   std::vector<std::int16_t> samples;
+  std::size_t frames = 0;
   int sampleRate = 44100;
   int channels = 1;
 };

@@ -35,7 +35,7 @@ struct TextKey {
 class TextRenderer {
 public:
   // Frames a label may go undrawn before its texture is released.
-  static constexpr std::uint64_t MaxIdleFrames = 300;
+  static constexpr std::uint64_t MaxIdleFrames = 60;
 
   explicit TextRenderer(std::string fontPath);
   ~TextRenderer();

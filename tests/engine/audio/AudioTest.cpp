@@ -168,8 +168,17 @@ TEST(AudioClip, SamplesAndWavFilesGiveTheirLength) {
   EXPECT_EQ(loaded->Channels(), 2);
   EXPECT_EQ(loaded->SampleRate(), 8000);
   EXPECT_NEAR(loaded->Length(), 0.5f, 1e-4f);
+  EXPECT_EQ(loaded->Samples().size(), loaded->Frames() * 2);
+  // What a silent device keeps: the same format and length, no samples.
+  const std::shared_ptr<AudioClip> lengthOnly = AudioClip::Load(path, AudioClip::Contents::LengthOnly);
+  ASSERT_NE(lengthOnly, nullptr);
+  EXPECT_EQ(lengthOnly->Channels(), 2);
+  EXPECT_EQ(lengthOnly->SampleRate(), 8000);
+  EXPECT_EQ(lengthOnly->Frames(), loaded->Frames());
+  EXPECT_TRUE(lengthOnly->Samples().empty());
   std::remove(path.c_str());
   EXPECT_EQ(AudioClip::Load(path), nullptr) << "a missing file";
+  EXPECT_EQ(AudioClip::Load(path, AudioClip::Contents::LengthOnly), nullptr) << "a missing file";
 }
 
 TEST(MixerAudioDevice, PlaysAndStopsOnARealDevice) {

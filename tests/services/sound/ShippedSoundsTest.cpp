@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/audio/SilentAudioDevice.h"
 #include "engine/io/PackagedData.h"
 #include "services/SoundTable.h"
 #include "services/TestLog.h"
@@ -15,17 +16,28 @@ using Engine::LogLevel;
 
 namespace {
 
+// A device that counts as heard, so that the table keeps the clips' samples (for a silent one it
+// keeps their lengths only).
+class HeardDevice : public Engine::SilentAudioDevice {
+public:
+  bool IsSilent() const override { return false; }
+};
+
 // The tables and clips as the game ships them in assets/.
 class ShippedSoundsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Engine::PackagedData::SetFolder(TESSARY_SOURCE_ASSETS);
+    Engine::AudioDevice::SetCurrent(&device);
     SoundTable::Reset();
   }
   void TearDown() override {
     SoundTable::Reset();
+    Engine::AudioDevice::SetCurrent(nullptr);
     Engine::PackagedData::SetFolder("");
   }
+
+  HeardDevice device;
 
   static int Peak(const Engine::AudioClip& clip) {
     int peak = 0;
@@ -88,3 +100,17 @@ TEST_F(ShippedSoundsTest, MusicLoopsWithoutAJump) {
 }
 
 }  // namespace
+
+TEST_F(ShippedSoundsTest, ASilentDeviceKeepsTheLengthsWithoutTheSamples) {
+  Engine::SilentAudioDevice silent;
+  Engine::AudioDevice::SetCurrent(&silent);
+  SoundTable::Reset();
+  for (const SoundInfo& info : SoundTable::Instance().soundInfos) {
+    SCOPED_TRACE(info.id);
+    ASSERT_NE(info.audioClip, nullptr);
+    EXPECT_TRUE(info.audioClip->Samples().empty());
+    EXPECT_GT(info.audioClip->Length(), 0.05f) << "a silent voice still ends when the sound would";
+  }
+  SoundTable::Reset();
+  Engine::AudioDevice::SetCurrent(&device);
+}
