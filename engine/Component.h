@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -96,16 +99,25 @@ T* ComponentCast(Component* component) {
     return nullptr;
   }
   if constexpr (std::is_base_of_v<Component, T> && requires(Component * c) { static_cast<T*>(c); }) {
-    thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+    struct Known {
+      const std::type_info* type = nullptr;
+      bool isT = false;
+    };
+    // A small table by the type's address answers almost every lookup at once; the full list
+    // behind it holds every class seen.
+    thread_local std::array<Known, 32> recent{};
+    thread_local std::vector<Known> known;
     const std::type_info* type = &typeid(*component);
-    for (const auto& [knownType, isT] : known) {
-      if (knownType == type) {
-        return isT ? static_cast<T*>(component) : nullptr;
+    Known& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
+    if (slot.type != type) {
+      auto found = std::find_if(known.begin(), known.end(), [type](const Known& k) { return k.type == type; });
+      if (found == known.end()) {
+        known.push_back({type, dynamic_cast<T*>(component) != nullptr});
+        found = std::prev(known.end());
       }
+      slot = *found;
     }
-    T* cast = dynamic_cast<T*>(component);
-    known.emplace_back(type, cast != nullptr);
-    return cast;
+    return slot.isT ? static_cast<T*>(component) : nullptr;
   } else {
     return dynamic_cast<T*>(component);
   }
