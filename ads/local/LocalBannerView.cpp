@@ -22,27 +22,16 @@ void LocalBannerView::LoadAd(const LocalAdRequest& request) {
     }
     generation = ++loadGeneration;
   }
-  const LocalAdNetwork::Config config = LocalAdNetwork::CurrentConfig();
-  std::weak_ptr<LocalBannerView> weak = weak_from_this();
-  LocalAdNetwork::Post(config.loadDelaySeconds, [weak, generation, message = config.failMessage] {
-    std::shared_ptr<LocalBannerView> self = weak.lock();
-    if (!self) {
-      return;
-    }
-    const bool fails = LocalAdNetwork::NextLoadFails();
-    {
-      std::lock_guard lock(self->mutex);
-      if (self->destroyed || generation != self->loadGeneration) {
-        return;
-      }
-      self->loaded = !fails;
-    }
-    if (fails) {
-      self->OnAdFailedToLoad.Invoke(message);
-    } else {
-      self->OnAdLoaded.Invoke();
-    }
-  });
+  LocalAdNetwork::FinishLoadLater(shared_from_this(), generation);
+}
+
+bool LocalBannerView::FinishLoad(unsigned generation, bool succeeded) {
+  std::lock_guard lock(mutex);
+  if (destroyed || generation != loadGeneration) {
+    return false;
+  }
+  loaded = succeeded;
+  return true;
 }
 
 bool LocalBannerView::IsLoaded() const {

@@ -24,6 +24,8 @@ public:
   LocalAdCallback<> OnAdLoaded;
   LocalAdCallback<const std::string&> OnAdFailedToLoad;
 
+  // Network thread: records the outcome of load `generation`; false when it no longer counts.
+  bool FinishLoad(unsigned generation, bool succeeded);
   void LoadAd(const LocalAdRequest& request);
   void Show();
   void Hide();

@@ -19,27 +19,16 @@ void LocalInterstitialAd::LoadAd(const LocalAdRequest& request) {
     loaded = false;
     generation = ++loadGeneration;
   }
-  const LocalAdNetwork::Config config = LocalAdNetwork::CurrentConfig();
-  std::weak_ptr<LocalInterstitialAd> weak = weak_from_this();
-  LocalAdNetwork::Post(config.loadDelaySeconds, [weak, generation, message = config.failMessage] {
-    std::shared_ptr<LocalInterstitialAd> self = weak.lock();
-    if (!self) {
-      return;
-    }
-    const bool fails = LocalAdNetwork::NextLoadFails();
-    {
-      std::lock_guard lock(self->mutex);
-      if (self->destroyed || generation != self->loadGeneration) {
-        return;
-      }
-      self->loaded = !fails;
-    }
-    if (fails) {
-      self->OnAdFailedToLoad.Invoke(message);
-    } else {
-      self->OnAdLoaded.Invoke();
-    }
-  });
+  LocalAdNetwork::FinishLoadLater(shared_from_this(), generation);
+}
+
+bool LocalInterstitialAd::FinishLoad(unsigned generation, bool succeeded) {
+  std::lock_guard lock(mutex);
+  if (destroyed || generation != loadGeneration) {
+    return false;
+  }
+  loaded = succeeded;
+  return true;
 }
 
 bool LocalInterstitialAd::IsLoaded() const {

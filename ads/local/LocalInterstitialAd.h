@@ -25,6 +25,8 @@ public:
   LocalAdCallback<> OnAdOpening;
   LocalAdCallback<> OnAdClosed;
 
+  // Network thread: records the outcome of load `generation`; false when it no longer counts.
+  bool FinishLoad(unsigned generation, bool succeeded);
   void LoadAd(const LocalAdRequest& request);
   bool IsLoaded() const;
   // Main thread. Shows the loaded ad; does nothing when none is loaded.

@@ -49,27 +49,16 @@ void LocalRewardVideo::LoadAd(const LocalAdRequest& request, const std::string& 
     loaded = false;
     generation = ++loadGeneration;
   }
-  const LocalAdNetwork::Config config = LocalAdNetwork::CurrentConfig();
-  std::weak_ptr<LocalRewardVideo> weak = weak_from_this();
-  LocalAdNetwork::Post(config.loadDelaySeconds, [weak, generation, message = config.failMessage] {
-    std::shared_ptr<LocalRewardVideo> self = weak.lock();
-    if (!self) {
-      return;
-    }
-    const bool fails = LocalAdNetwork::NextLoadFails();
-    {
-      std::lock_guard lock(self->mutex);
-      if (generation != self->loadGeneration) {
-        return;
-      }
-      self->loaded = !fails;
-    }
-    if (fails) {
-      self->OnAdFailedToLoad.Invoke(message);
-    } else {
-      self->OnAdLoaded.Invoke();
-    }
-  });
+  LocalAdNetwork::FinishLoadLater(shared_from_this(), generation);
+}
+
+bool LocalRewardVideo::FinishLoad(unsigned generation, bool succeeded) {
+  std::lock_guard lock(mutex);
+  if (generation != loadGeneration) {
+    return false;
+  }
+  loaded = succeeded;
+  return true;
 }
 
 bool LocalRewardVideo::IsLoaded() const {

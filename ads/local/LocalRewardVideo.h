@@ -28,6 +28,8 @@ public:
   LocalAdCallback<const std::string&, double> OnAdRewarded;
   LocalAdCallback<> OnAdClosed;
 
+  // Network thread: records the outcome of load `generation`; false when it no longer counts.
+  bool FinishLoad(unsigned generation, bool succeeded);
   void LoadAd(const LocalAdRequest& request, const std::string& unitId);
   bool IsLoaded() const;
   // Main thread. Plays the loaded video; does nothing when none is loaded.
