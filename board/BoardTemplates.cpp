@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 
 namespace Tovrek::Tessary {
@@ -103,6 +104,23 @@ std::vector<Color> BoardTemplates::PieceColors() {
     colors.push_back(Color::FromHex(value));
   }
   return colors;
+}
+
+GameArea* BoardTemplates::MakeStandaloneBoard(SceneObject* parent) {
+  SceneObject* board = SceneObject::Create("board", parent);
+  board->Node().sizeDelta = {1000, 1760};
+  SceneObject* grid = SceneObject::Create("grid", board);
+  SceneObject* tray = SceneObject::Create("tray", board);
+  auto* layout = tray->AddComponent<Engine::GridLayout>();
+  SceneObject* templates = SceneObject::Create("templates");
+  templates->SetActive(false);
+  auto* area = board->AddComponent<GameArea>();
+  area->gridContainer = grid;
+  area->shapesContainer = layout;
+  area->maxCellSize = 220;
+  Build(*area, templates);
+  area->Initialize();
+  return area;
 }
 
 }  // namespace Tovrek::Tessary

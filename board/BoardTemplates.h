@@ -16,6 +16,11 @@ public:
   static constexpr float TileSize = 120;
 
   static void Build(GameArea& gameArea, Engine::SceneObject* holder);
+  // A board on its own, laid out as the game screen lays it out: 1000 × 1760 reference units under
+  // `parent`, a grid and a tray, the tile templates (under an inactive holder of their own),
+  // initialised and ready for SetupLevel or BuildLevel. For tools and benchmarks; needs a
+  // running scene.
+  static GameArea* MakeStandaloneBoard(Engine::SceneObject* parent);
   // Twelve piece colours in three lightness bands, so that neighbouring pieces differ in
   // brightness as well as hue and stay apart for players who do not tell some hues apart.
   static std::vector<Engine::Color> PieceColors();

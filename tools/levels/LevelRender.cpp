@@ -37,22 +37,12 @@ std::string LevelRender::Render(const std::string& levelFile, const std::string&
   background->color = Color::FromHex("#F7F4EE");
 
   // The board as the game screen places it: most of the screen, a margin at the sides.
-  SceneObject* board = SceneObject::Create("board", root);
-  board->Node().sizeDelta = {1000, 1760};
-  SceneObject* grid = SceneObject::Create("grid", board);
-  SceneObject* tray = SceneObject::Create("tray", board);
-  auto* layout = tray->AddComponent<GridLayout>();
-  layout->spacing = {16, 16};
-  layout->padding = {8, 8, 8, 8};
-  layout->childAlignment = ChildAlignment::MiddleCenter;
-  SceneObject* templates = SceneObject::Create("templates");
-  templates->SetActive(false);
-  auto* area = board->AddComponent<GameArea>();
-  area->gridContainer = grid;
-  area->shapesContainer = layout;
-  area->maxCellSize = 220;
-  BoardTemplates::Build(*area, templates);
-  area->Initialize();
+  GameArea* area = BoardTemplates::MakeStandaloneBoard(root);
+  if (GridLayout* layout = area->shapesContainer.Get()) {
+    layout->spacing = {16, 16};
+    layout->padding = {8, 8, 8, 8};
+    layout->childAlignment = ChildAlignment::MiddleCenter;
+  }
   area->BuildLevel(level);
   LayoutPass::Run(scene);
   screen.Render(scene);
