@@ -8,17 +8,13 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz/FuzzCheck.h"
 #include "puzzle/Catalogue.h"
 
 using namespace Tovrek::Tessary;
+using Tovrek::Fuzz::Check;
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
 
 // An assets folder holding the level files the seed corpus names.
 const std::string& AssetsFolder() {

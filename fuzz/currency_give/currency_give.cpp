@@ -7,17 +7,11 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "fuzz/FuzzCheck.h"
 #include "services/CurrencyManager.h"
 
 using namespace Tovrek;
-
-namespace {
-void Check(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
-}  // namespace
+using Tovrek::Fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Engine::Scene* scene = [] {

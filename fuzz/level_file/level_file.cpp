@@ -4,18 +4,12 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "fuzz/FuzzCheck.h"
 #include "puzzle/LevelData.h"
 
 using namespace Tovrek;
+using Tovrek::Fuzz::Check;
 using namespace Tovrek::Tessary;
-
-namespace {
-void Check(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = [] {

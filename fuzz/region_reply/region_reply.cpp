@@ -6,18 +6,12 @@
 #include <string_view>
 
 #include "ads/RegionReply.h"
+#include "fuzz/FuzzCheck.h"
 
 using namespace Tovrek;
+using Tovrek::Fuzz::Check;
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view body(reinterpret_cast<const char*>(data), size);

@@ -9,17 +9,13 @@
 
 #include "engine/Log.h"
 #include "engine/io/FileStorage.h"
+#include "fuzz/FuzzCheck.h"
 #include "reliability/SaveWorld.h"
 
 using namespace Tovrek;
+using Tovrek::Fuzz::Check;
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
 
 int NoSync(int) { return 0; }  // the disk's durability is not what is fuzzed here
 

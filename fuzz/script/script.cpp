@@ -6,16 +6,10 @@
 #include <string>
 
 #include "app/Script.h"
+#include "fuzz/FuzzCheck.h"
 
 using namespace Tovrek::Tessary;
-
-namespace {
-void Check(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
-}  // namespace
+using Tovrek::Fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string source(reinterpret_cast<const char*>(data), size);
