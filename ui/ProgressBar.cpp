@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/SceneObject.h"
+#include "engine/Time.h"
 #include "engine/UINode.h"
 #include "engine/ui/Graphic.h"
 #include "ui/UIAnimation.h"
@@ -65,8 +66,10 @@ void ProgressBar::Update() {
   if (!animation) {
     return;
   }
+  // The tween plays only once its delay is over, so the time left is kept here.
+  animTimeLeft -= Engine::Time::DeltaTime();
   const Engine::UINode* fill = bar.Get();
-  if (fill == nullptr || !animation->IsPlaying()) {
+  if (fill == nullptr || animTimeLeft <= 0 || animation->IsMarkedDestroyed()) {
     ShowFill(animTo > 0);
     animation = nullptr;
     return;
@@ -100,6 +103,7 @@ void ProgressBar::SetProgressAnimated(float fromProgress, float toProgress, floa
   animation = tween;
   animFrom = fromProgress;
   animTo = toProgress;
+  animTimeLeft = startDelay + animDuration;
 }
 
 }  // namespace Tovrek

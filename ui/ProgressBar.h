@@ -47,6 +47,7 @@ private:
   Engine::Handle<UIAnimation> animation;
   float animFrom = 0;
   float animTo = 0;
+  float animTimeLeft = 0;
 };
 
 }  // namespace Tovrek

@@ -11,6 +11,9 @@
 
 namespace Tovrek::Engine {
 
+// Made as soon as the scroll view is there; a scroll view adds its indicator at its own start.
+void ScrollIndicator::Awake() { MakeBar(); }
+
 void ScrollIndicator::Start() { MakeBar(); }
 
 void ScrollIndicator::MakeBar() {

@@ -24,6 +24,7 @@ public:
   float minLength = 60;  // the bar is never shorter, however long the list
   Color color{1, 1, 1, 0.45f};
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 
