@@ -30,6 +30,20 @@ void SetPagingButton(Engine::Button* button, bool interactable) {
     group->alpha = interactable ? 1.0f : 0.0f;
   }
 }
+
+// A pack list that slides away still shows the packs of the bundle the player paged from; it
+// must not answer taps, or the popup would offer a pack of one bundle under the name of another.
+void SetListTakesInput(Engine::UINode* container, bool takesInput) {
+  if (container == nullptr) {
+    return;
+  }
+  auto* group = container->Owner()->GetComponent<Engine::FadeGroup>();
+  if (group == nullptr) {
+    group = container->Owner()->AddComponent<Engine::FadeGroup>();
+  }
+  group->interactable = takesInput;
+  group->blocksInput = takesInput;
+}
 }  // namespace
 
 Engine::UINode* BundleScreen::NonActivePackListContainer() const {
@@ -114,6 +128,10 @@ void BundleScreen::UpdateUI(bool animate) {
     return;
   }
   Engine::UINode* oldContainer = ActivePackListContainer();
+  SetListTakesInput(container, true);
+  if (oldContainer != container) {
+    SetListTakesInput(oldContainer, false);
+  }
   ObjectPool::ReturnChildObjectsToPool(container->Owner());
   BundleInfo& bundle = (*bundles)[static_cast<std::size_t>(currentBundleIndex)];
   UpdateBundleHeader(bundle, animate);
@@ -191,8 +209,16 @@ void BundleScreen::OnPackItemSelected(int, const std::any& data) {
     return;
   }
   if (game->IsPackLocked(*pack)) {
-    if (PopupManager* popups = PopupManager::Instance()) {
-      BundleInfo* bundle = &(*bundles)[static_cast<std::size_t>(currentBundleIndex)];
+    // The popup names the bundle the pack belongs to, whichever bundle is on show by now.
+    BundleInfo* bundle = nullptr;
+    for (BundleInfo& candidate : *bundles) {
+      for (const PackInfo& member : candidate.packInfos) {
+        if (&member == pack) {
+          bundle = &candidate;
+        }
+      }
+    }
+    if (PopupManager* popups = PopupManager::Instance(); popups != nullptr && bundle != nullptr) {
       Engine::Handle<BundleScreen> self(this);
       popups->Show("purchase_pack", {std::any(bundle), std::any(pack)},
                    [self](bool cancelled, const Popup::Values& outData) {

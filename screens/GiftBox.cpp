@@ -73,6 +73,7 @@ Engine::FrameRoutine GiftBox::PlayOpenAnimation() {
     rise->Play();
     fade->Play();
   }
+  onContentsRevealed.Invoke();
   co_await WaitForSeconds{BaseFadeDelay};
 
   if (Engine::FadeGroup* base = giftBase.Get()) {
@@ -101,6 +102,9 @@ void GiftBox::ResetUI() {
   }
   Node().localScale = originalScale;
   Node().anchoredPosition = originalPosition;
+  if (auto* group = Owner()->GetComponent<Engine::FadeGroup>()) {
+    group->alpha = 1;  // a fade back in that was cut short
+  }
   if (Engine::FadeGroup* contents = giftContainer.Get()) {
     contents->Owner()->SetActive(false);
     contents->alpha = 1;

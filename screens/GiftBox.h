@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Action.h"
 #include "engine/Component.h"
 #include "engine/EasingCurve.h"
 #include "engine/FrameRoutine.h"
@@ -34,6 +35,8 @@ public:
 
   // True from the start of PlayOpenAnimation until it ends or the box is reset.
   bool IsOpening() const { return isOpening; }
+  // Raised when the contents (the coins) come out of the box.
+  Engine::Action<>& OnContentsRevealed() { return onContentsRevealed; }
 
   void Awake() override;
   Engine::FrameRoutine PlayOpenAnimation();
@@ -41,6 +44,7 @@ public:
 
 private:
   bool isOpening = false;
+  Engine::Action<> onContentsRevealed;
 };
 
 }  // namespace Tovrek::Tessary

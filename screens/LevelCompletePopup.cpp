@@ -3,6 +3,9 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/Scene.h"
+#include "puzzle/GameManager.h"
+#include "services/CurrencyText.h"
 #include "services/SoundManager.h"
 #include "ui/UIAnimation.h"
 
@@ -85,8 +88,48 @@ void LevelCompletePopup::OnShowing(const Popup::Values& inData) {
     if (auto* amount = giftAmountText.Get()) {
       amount->text = "+" + std::to_string(values.coins);
     }
+    HoldBackGiftCoins(values.coins);
     giveGiftAnimRoutine = StartRoutine(PlayGiftAwardedAnimation(delay + GiftProgressAnimDuration + 0.25f));
   }
+}
+
+void LevelCompletePopup::OnHiding(bool cancelled) {
+  // However the popup goes, the counters end up showing the whole balance.
+  ReleaseGiftCoins();
+  Popup::OnHiding(cancelled);
+}
+
+void LevelCompletePopup::HoldBackGiftCoins(int coins) {
+  if (Engine::Scene* scene = Engine::Scene::Current()) {
+    for (CurrencyText* text : scene->FindAll<CurrencyText>()) {
+      if (text->currencyId == GameManager::CoinsCurrencyId) {
+        text->HoldBack(coins);
+      }
+    }
+  }
+  GiftBox* box = giftBox.Get();
+  if (box != nullptr && revealToken == 0) {
+    Engine::Handle<LevelCompletePopup> self(this);
+    revealToken = box->OnContentsRevealed().Add([self] {
+      if (LevelCompletePopup* popup = self.Get()) {
+        popup->ReleaseGiftCoins();
+      }
+    });
+  }
+}
+
+void LevelCompletePopup::ReleaseGiftCoins() {
+  if (Engine::Scene* scene = Engine::Scene::Current()) {
+    for (CurrencyText* text : scene->FindAll<CurrencyText>()) {
+      if (text->currencyId == GameManager::CoinsCurrencyId) {
+        text->ReleaseHeldBack();
+      }
+    }
+  }
+  if (GiftBox* box = giftBox.Get(); box != nullptr && revealToken != 0) {
+    box->OnContentsRevealed().Remove(revealToken);
+  }
+  revealToken = 0;
 }
 
 void LevelCompletePopup::ResetUI() {
@@ -99,6 +142,7 @@ void LevelCompletePopup::ResetUI() {
   }
   giveGiftAnimRoutine = 0;
   giftBoxAnimRoutine = 0;
+  ReleaseGiftCoins();
   if (box != nullptr) {
     box->ResetUI();
   }
@@ -145,6 +189,14 @@ Engine::FrameRoutine LevelCompletePopup::PlayGiftAwardedAnimation(float startDel
   }
   overlay->Owner()->SetActive(false);
   overlay->alpha = 1;
+  // The box goes back to its place beside the bar, closed, for the gift after this one.
+  box = giftBox.Get();
+  if (box != nullptr) {
+    box->ResetUI();
+    UIAnimation* comeBack = UIAnimation::Alpha(*box->CG(), 0, 1, GiftReturnDuration);
+    comeBack->startOnFirstFrame = true;
+    comeBack->Play();
+  }
   giveGiftAnimRoutine = 0;
 }
 

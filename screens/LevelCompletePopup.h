@@ -21,6 +21,7 @@ namespace Tovrek::Tessary {
 class LevelCompletePopup : public Engine::ComponentOf<LevelCompletePopup, Popup> {
 public:
   static constexpr float GiftProgressAnimDuration = 0.5f;
+  static constexpr float GiftReturnDuration = 0.35f;
 
   Engine::Handle<Engine::SceneObject> nextLevelButton;
   Engine::Handle<Engine::SceneObject> backToMenuButton;
@@ -50,12 +51,17 @@ public:
 
 protected:
   void OnShowing(const Popup::Values& inData) override;
+  void OnHiding(bool cancelled) override;
 
 private:
   void ResetUI();
+  // The coin counters show the balance without the gift until the coins come out of the box.
+  void HoldBackGiftCoins(int coins);
+  void ReleaseGiftCoins();
   Engine::FrameRoutine PlayGiftAwardedAnimation(float startDelay);
 
   Values shown;
+  Engine::Action<>::Token revealToken = 0;
 };
 
 }  // namespace Tovrek::Tessary

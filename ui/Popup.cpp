@@ -20,6 +20,7 @@ bool Popup::Show(const Values& inData, PopupClosed closedCallback) {
   }
   callback = std::move(closedCallback);
   state = State::Showing;
+  CG()->interactable = true;
   Owner()->SetActive(true);
   if (animType == AnimType::Zoom) {
     DoZoomAnim();
@@ -84,6 +85,9 @@ void Popup::Hide(bool cancelled, const Values& outData) {
     }
   }
   state = State::Hidding;
+  // On its way out the popup's buttons are done with, but its dim still covers the screen and
+  // keeps catching the taps meant for what is beneath until it is gone.
+  CG()->interactable = false;
   // Before the exit animation, so the caller can react (open the next popup, switch screens)
   // while this one fades.
   if (callback) {

@@ -66,10 +66,22 @@ void Screen::SetVisibility(bool isVisible) {
   group->blocksInput = isVisible;
 }
 
+void Screen::SetLeaving() {
+  Engine::FadeGroup* group = CG();
+  group->alpha = 1;
+  group->interactable = false;
+  group->blocksInput = false;
+}
+
 void Screen::Transition(TransitionInfo& transitionInfo, bool back, bool immediate, bool show) {
   if (transitionInfo.animate) {
-    // Coming or going, the screen is seen and takes input while it moves.
-    SetVisibility(true);
+    // Coming or going, the screen is seen while it moves; only the one coming takes input. A tap
+    // on a screen that is on its way out would act on a place the player has already left.
+    if (show) {
+      SetVisibility(true);
+    } else {
+      SetLeaving();
+    }
     const float duration = immediate ? 0.0f : transitionInfo.animationDuration;
     if (transitionInfo.animationType == TransitionInfo::Type::Swipe) {
       StartSwipeAnimation(transitionInfo, show, back, duration);

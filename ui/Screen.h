@@ -43,6 +43,8 @@ public:
   // Fully visible and taking input, or transparent and letting every pointer through.
   void SetVisibility(bool isVisible);
   void SetBannerVisibility();
+  // Still fully visible (its hide transition has begun), but every pointer goes through it.
+  void SetLeaving();
 
   void OnDestroy() override;
 

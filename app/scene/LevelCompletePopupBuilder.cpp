@@ -104,15 +104,13 @@ LevelCompletePopup* BuildLevelCompletePopup(SceneObject* parent) {
   MakeButton("LevelListButton", panel, {0.5f, 0.5f}, {0, -430}, {660, 130}, Theme::SecondaryButton, "LEVELS",
              action("back_to_level_list"));
 
-  // The overlay the box flies into for the celebration; taps pass through it, so a player in a
-  // hurry can go on while it plays.
+  // The overlay the box flies into for the celebration. Its darkened background covers the whole
+  // screen and takes the taps, so the buttons it dims cannot cut the reveal short.
   SceneObject* overlay = Fill("GiftOverlay", popup->Owner());
   auto* overlayGroup = overlay->AddComponent<FadeGroup>();
-  overlayGroup->blocksInput = false;
   SceneObject* darken = Fill("Background", overlay);
-  Paint(darken, Color{0.02f, 0.03f, 0.05f, 0.93f})->raycastTarget = false;
+  Paint(darken, Color{0.02f, 0.03f, 0.05f, 0.93f});
   auto* darkenGroup = darken->AddComponent<FadeGroup>();
-  darkenGroup->blocksInput = false;
   LabelAt("GiftTitle", overlay, {0.5f, 0.5f}, {0, 640}, {1000, 120}, "A GIFT FOR YOU!", Theme::HeadingSize * 1.2f,
           Theme::Coin);
   overlay->SetActive(false);

@@ -5,6 +5,7 @@
 
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "engine/ui/ScrollIndicator.h"
 
 namespace Tovrek::Engine {
 namespace {
@@ -156,6 +157,12 @@ void ScrollView::OnScroll(PointerEventData& eventData) {
   float offset = ScrollOffset() - eventData.scrollDelta.y * scrollSensitivity;
   offset -= Overscroll(offset);
   SetScrollOffset(offset);
+}
+
+void ScrollView::Start() {
+  if (showIndicator && GetComponent<ScrollIndicator>() == nullptr) {
+    Owner()->AddComponent<ScrollIndicator>();
+  }
 }
 
 void ScrollView::Update() {

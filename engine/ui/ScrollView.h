@@ -37,6 +37,8 @@ public:
   // The fraction of the fling speed kept after one second.
   float decelerationRate = 0.135f;
   float scrollSensitivity = 60;  // reference units per wheel step
+  // Adds a ScrollIndicator at start, so that a long list shows where the player is in it.
+  bool showIndicator = true;
   // Runs in the frame's update when the offset or the sizes changed, with the vertical
   // normalized position.
   Action<float> onValueChanged;
@@ -64,6 +66,7 @@ public:
   void OnEndDrag(PointerEventData& eventData) override;
   void OnScroll(PointerEventData& eventData) override;
 
+  void Start() override;
   void Update() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -503,8 +503,14 @@ TEST_F(LevelCompletePopupTest, GiftCelebrationRunsItsTimelineAndResets) {
   Seconds(4.0f);
   EXPECT_FALSE(OverlayShown()) << "faded out and put away";
   EXPECT_FLOAT_EQ(Popup().giftAnimContainer->alpha, 1.0f);
-  EXPECT_FALSE(box.giftTop->Owner()->ActiveSelf());
-  EXPECT_TRUE(box.giftContainer->Owner()->ActiveSelf());
+  // The box is back beside the bar, closed, waiting for the next gift.
+  EXPECT_EQ(box.Owner()->Parent(), authoredParent);
+  EXPECT_EQ(box.Owner()->Node().localScale, authoredScale);
+  EXPECT_EQ(box.Owner()->Node().anchoredPosition, authoredPosition);
+  EXPECT_TRUE(box.giftTop->Owner()->ActiveSelf());
+  EXPECT_TRUE(box.giftBase->Owner()->ActiveSelf());
+  EXPECT_FALSE(box.giftContainer->Owner()->ActiveSelf());
+  EXPECT_FLOAT_EQ(FadeGroup::AlphaAt(*box.giftBase->Owner()), 1.0f) << "faded back in";
 
   // The next showing starts from the authored box.
   Popup().Hide(true);

@@ -206,3 +206,16 @@ TEST_F(PopupTest, UnknownIdLogsAndNeverCallsBack) {
   Frames(2);
   EXPECT_EQ(closed.calls, 0);
 }
+
+TEST_F(PopupTest, AClosingPopupsButtonsAreDoneWithButItStillCoversTheScreen) {
+  Frames(1);
+  manager->Show("purchase_pack");
+  EXPECT_TRUE(FadeGroup::InteractableAt(*zoomPopup->Owner())) << "the buttons work while it comes in";
+  Frames(5);
+  zoomPopup->Hide(true);
+  EXPECT_FALSE(FadeGroup::InteractableAt(*zoomPopup->Owner())) << "a closing popup's buttons act no more";
+  EXPECT_TRUE(FadeGroup::BlocksInputAt(*zoomPopup->Owner())) << "its dim still catches the taps";
+  Frames(5);
+  manager->Show("purchase_pack");
+  EXPECT_TRUE(FadeGroup::InteractableAt(*zoomPopup->Owner())) << "shown again, it takes input again";
+}

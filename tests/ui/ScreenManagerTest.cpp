@@ -463,3 +463,29 @@ TEST_F(ScreenManagerTest, BackButtonFadesInAwayFromHomeAndOutOnReturn) {
   EXPECT_FLOAT_EQ(group.alpha, 0);
   EXPECT_TRUE(group.interactable) << "only the alpha is faded";
 }
+
+TEST_F(ScreenManagerTest, AScreenOnItsWayOutIsSeenButTakesNoInput) {
+  for (const auto type : {Screen::TransitionInfo::Type::Fade, Screen::TransitionInfo::Type::Swipe}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    Build(type);
+    Frames(2);
+    manager->Show("bundles");
+    Frames(1);
+    EXPECT_GT(Group("main").alpha, 0) << "still seen while it leaves";
+    EXPECT_FALSE(Group("main").interactable);
+    EXPECT_FALSE(Group("main").blocksInput) << "taps go through the screen that is leaving";
+    EXPECT_TRUE(Group("bundles").interactable) << "the screen coming in takes input at once";
+    EXPECT_TRUE(Group("bundles").blocksInput);
+    manager->Back();  // switched back mid-transition: the screen coming back takes input again
+    EXPECT_TRUE(Group("main").interactable);
+    EXPECT_TRUE(Group("main").blocksInput);
+    EXPECT_FALSE(Group("bundles").blocksInput);
+    Frames(4);
+    SceneObject::Destroy(manager->Owner());
+    for (auto& [id, screen] : screens) {
+      SceneObject::Destroy(screen->Owner());
+    }
+    scene.FlushDestroyed();
+    screens.clear();
+  }
+}

@@ -5,6 +5,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollIndicator.h"
 #include "engine/ui/UiTestScene.h"
 #include "engine/ui/VerticalLayout.h"
 
@@ -272,4 +273,54 @@ TEST_F(ScrollViewTest, OnALetterboxedScreenTheContentStillFollowsTheFinger) {
   Frame();
   SteadyDrag(900, 20, 10);
   EXPECT_NEAR(Offset(), 200 - 20, 1e-3) << "in reference units, from where the drag was recognised";
+}
+
+TEST_F(ScrollViewTest, AScrollBarShowsWhereTheListIsWhileItMovesAndFadesOnceItRests) {
+  auto* indicator = scroll->Owner()->GetComponent<ScrollIndicator>();
+  ASSERT_NE(indicator, nullptr) << "every scroll view has one unless told otherwise";
+  SceneObject* bar = indicator->Bar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->ActiveSelf()) << "a list that has not moved shows no bar";
+
+  // The viewport shows half the list, so the bar is half the track (the viewport less the insets).
+  const float track = 1000 - 2 * indicator->inset;
+  const struct {
+    float offset;
+    float top;  // of the bar, below the viewport's top edge
+  } places[] = {
+      {0, indicator->inset}, {300, indicator->inset + track * 0.5f * 0.3f}, {1000, indicator->inset + track * 0.5f}};
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.offset);
+    scroll->SetScrollOffset(place.offset == 0 ? 1 : 0);  // a move, whatever the last place was
+    Frame();
+    scroll->SetScrollOffset(place.offset);
+    Frame();
+    EXPECT_TRUE(bar->ActiveSelf());
+    EXPECT_FLOAT_EQ(indicator->Opacity(), 1);
+    EXPECT_NEAR(bar->Node().sizeDelta.y, track * 0.5f, 0.01f);
+    EXPECT_NEAR(-bar->Node().anchoredPosition.y, place.top, 0.01f);
+  }
+
+  // Rows under the bar still take the tap: the bar is only a sign.
+  const Vec2 onTheBar{1080 - indicator->inset - indicator->width / 2, 1350};  // row 10, the first in view
+  Down(onTheBar);
+  Frame();
+  Up(onTheBar);
+  Frame();
+  EXPECT_EQ(clicked, std::vector<int>{10});
+
+  Frame(static_cast<int>((ScrollIndicator::RestDelay + ScrollIndicator::FadeDuration / 2) / FrameSeconds));
+  EXPECT_GT(indicator->Opacity(), 0);
+  EXPECT_LT(indicator->Opacity(), 1) << "fading once the list has rested";
+  Frame(static_cast<int>(ScrollIndicator::FadeDuration / FrameSeconds) + 1);
+  EXPECT_FALSE(bar->ActiveSelf()) << "gone when the list rests";
+
+  // A list that fits its viewport has nowhere to scroll and shows no bar.
+  for (int i = 5; i < RowCount; ++i) {
+    scroll->content->Owner()->Find("row" + std::to_string(i))->SetActive(false);
+  }
+  Frame();
+  Wheel({540, 900}, -3);
+  Frame(2);
+  EXPECT_FALSE(bar->ActiveSelf());
 }

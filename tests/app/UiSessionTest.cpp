@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// Sessions that catch what the player sees and touches while something moves on the screen: the
+// real game, headless, driven by a script through the pointer path.
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct UiRun {
+  int status = -1;
+  std::vector<json> states;
+};
+
+// Runs the script in the data folder, so that its `dump` files land there.
+UiRun PlayIn(const fs::path& dataDir, const std::string& script) {
+  fs::remove_all(dataDir);
+  fs::create_directories(dataDir);
+  const std::string command = "cd " + dataDir.string() + " && " + std::string(TESSARY_BINARY) +
+                              " --headless --data-dir " + dataDir.string() + " --script " +
+                              std::string(TESSARY_TEST_SCRIPTS) + "/" + script + " 2>/dev/null";
+  UiRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return run;
+  }
+  std::array<char, 8192> buffer{};
+  std::string line;
+  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+    line += buffer.data();
+    if (!line.empty() && line.back() == '\n') {
+      if (line.front() == '{') {
+        run.states.push_back(json::parse(line, nullptr, false));
+      }
+      line.clear();
+    }
+  }
+  run.status = pclose(pipe);
+  return run;
+}
+
+json ReadDump(const fs::path& file) {
+  std::ifstream in(file);
+  return json::parse(in, nullptr, false);
+}
+
+// The first object (depth first, in tree order) whose path is `path`, or null.
+const json* FindPath(const json& objects, const std::string& path) {
+  for (const json& object : objects) {
+    if (object["path"] == path) {
+      return &object;
+    }
+    if (const json* found = FindPath(object["children"], path)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+std::string CoinCounter(const json& dump) {
+  const json* amount = FindPath(dump, "Canvas/TopBar/Coins/Amount");
+  return amount != nullptr ? (*amount)["text"].get<std::string>() : std::string("(none)");
+}
+
+fs::path DataDir(const std::string& name) {
+  return fs::temp_directory_path() / ("tessary-" + name + "-" + std::to_string(getpid()));
+}
+
+}  // namespace
+
+TEST(UiSession, NothingLeavingTheScreenTakesATap) {
+  const struct {
+    const char* script;
+    const char* screen;  // where the player is when the tap is made
+    json backStack;
+  } cases[] = {
+      {"tap-on-paged-away-list.script", "bundles", json::array({"main"})},
+      {"tap-on-departing-screen.script", "main", json::array()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const fs::path dataDir = DataDir("leaving");
+    const UiRun run = PlayIn(dataDir, c.script);
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.states.size(), 1u);
+    EXPECT_EQ(run.states[0]["screen"], c.screen);
+    EXPECT_EQ(run.states[0]["popups"], json::array()) << "the tap reached a locked pack on its way out";
+    EXPECT_EQ(run.states[0]["backStack"], c.backStack);
+    fs::remove_all(dataDir);
+  }
+}
+
+TEST(UiSession, TheGiftIsCountedWhenItsCoinsAppearAndItsCelebrationTakesTheTaps) {
+  const fs::path dataDir = DataDir("gift");
+  const UiRun run = PlayIn(dataDir, "gift-celebration.script");
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.states.size(), 3u);
+  const json& opened = run.states[0];
+  ASSERT_EQ(opened["popups"], json::array({"level_complete"}));
+  const int balance = opened["coins"].get<int>();
+  EXPECT_EQ(CoinCounter(ReadDump(dataDir / "gift-opened.json")), std::to_string(balance - 50))
+      << "the gift is credited, but not shown before the box is opened";
+
+  const json& celebrating = run.states[1];
+  EXPECT_EQ(celebrating["popups"], json::array({"level_complete"})) << "a tap under the celebration went through";
+  EXPECT_EQ(celebrating["level"], opened["level"]);
+  EXPECT_NE(FindPath(ReadDump(dataDir / "gift-celebrating.json"), "Canvas/Popups/LevelCompletePopup/GiftOverlay"),
+            nullptr);
+
+  const json over = ReadDump(dataDir / "gift-over.json");
+  EXPECT_EQ(CoinCounter(over), std::to_string(balance)) << "counted up once the coins came out";
+  EXPECT_EQ(FindPath(over, "Canvas/Popups/LevelCompletePopup/GiftOverlay"), nullptr);
+  const json* box = FindPath(over, "Canvas/Popups/LevelCompletePopup/Panel/GiftBox");
+  ASSERT_NE(box, nullptr) << "the gift box is back beside the bar";
+  EXPECT_NEAR((*box)["alpha"].get<float>(), 1.0f, 0.01f);
+  EXPECT_NE(FindPath(over, "Canvas/Popups/LevelCompletePopup/Panel/GiftBox/Lid"), nullptr) << "closed again";
+  fs::remove_all(dataDir);
+}
+
+TEST(UiSession, ABarClosedMidAnimationAgreesWithTheCounterOfTheNextShowing) {
+  const fs::path dataDir = DataDir("bar");
+  const UiRun run = PlayIn(dataDir, "bar-after-early-close.script");
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.states.size(), 1u);
+  ASSERT_EQ(run.states[0]["popups"], json::array({"level_complete"}));
+  const json dump = ReadDump(dataDir / "bar-after-replay.json");
+  const json* counter = FindPath(dump, "Canvas/Popups/LevelCompletePopup/Panel/GiftCounter");
+  const json* track = FindPath(dump, "Canvas/Popups/LevelCompletePopup/Panel/GiftProgress");
+  const json* fill = FindPath(dump, "Canvas/Popups/LevelCompletePopup/Panel/GiftProgress/Fill");
+  ASSERT_NE(counter, nullptr);
+  ASSERT_NE(track, nullptr);
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ((*counter)["text"], "0 / 5");
+  // At 0 the fill is at its smallest (and not drawn): the height of the track, not its width.
+  EXPECT_NEAR((*fill)["rect"]["w"].get<float>(), (*track)["rect"]["h"].get<float>(), 0.5f);
+  fs::remove_all(dataDir);
+}
