@@ -19,6 +19,7 @@ struct Theme {
   static constexpr Engine::Color CoinRim{0.851f, 0.573f, 0.141f, 1};
   static constexpr Engine::Color Locked{0.431f, 0.471f, 0.561f, 1};
   static constexpr Engine::Color Track{0.102f, 0.125f, 0.184f, 1};    // empty part of bars and switches
+  static constexpr Engine::Color Broken{0.549f, 0.251f, 0.259f, 1};   // a level that cannot be played
   static constexpr Engine::Color Dim{0.027f, 0.035f, 0.059f, 0.72f};  // behind popups
   // One accent per geometry, the colours of the home screen's shape row.
   static constexpr Engine::Color SquaresAccent{0.937f, 0.325f, 0.314f, 1};

@@ -1,10 +1,14 @@
 #include "puzzle/Catalogue.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/Log.h"
 
 namespace Tovrek::Tessary {
 namespace {
@@ -24,7 +28,7 @@ const Json& Member(const Json& object, const char* key, const std::string& where
   return *it;
 }
 
-std::string String(const Json& object, const char* key, const std::string& where, bool required) {
+std::string String(const Json& object, const char* key, const std::string& where, bool required, std::size_t maxBytes) {
   auto it = object.find(key);
   if (it == object.end()) {
     if (required) {
@@ -35,7 +39,12 @@ std::string String(const Json& object, const char* key, const std::string& where
   if (!it->is_string()) {
     throw Fault{where + ": \"" + key + "\" must be a string"};
   }
-  return it->get<std::string>();
+  std::string text = it->get<std::string>();
+  if (text.size() > maxBytes) {
+    throw Fault{where + ": \"" + key + "\" has " + std::to_string(text.size()) + " bytes, more than the limit of " +
+                std::to_string(maxBytes)};
+  }
+  return text;
 }
 
 int Int32(const Json& value, const std::string& what) {
@@ -79,20 +88,60 @@ PackUnlockType UnlockType(const Json& pack, const std::string& where) {
   return static_cast<PackUnlockType>(Int32(*it, where + ": \"unlock\""));
 }
 
-PackInfo ReadPack(const Json& pack, const std::string& where, const std::filesystem::path& assetsDir) {
+// The file a level entry names, resolved. Only a regular file inside the assets folder will do: a
+// catalogue from elsewhere (a mod, a download) must not make the game read any file it can reach.
+std::filesystem::path LevelPath(const std::string& name, const std::filesystem::path& assetsRoot,
+                                const std::string& entry) {
+  namespace fs = std::filesystem;
+  const std::string quoted = "level file \"" + name + "\"";
+  if (name.empty()) {
+    throw Fault{entry + ": the level file name is empty"};
+  }
+  const fs::path relative(name);
+  if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory()) {
+    throw Fault{entry + ": " + quoted + " must be a path inside the assets folder, not an absolute one"};
+  }
+  if (assetsRoot.empty()) {
+    throw Fault{entry + ": " + quoted + " cannot be found: the assets folder does not exist"};
+  }
+  std::error_code error;
+  const fs::path resolved = fs::canonical(assetsRoot / relative, error);
+  if (error) {
+    throw Fault{entry + ": " + quoted + " does not exist"};
+  }
+  const auto rootEnd = std::mismatch(assetsRoot.begin(), assetsRoot.end(), resolved.begin(), resolved.end()).first;
+  if (rootEnd != assetsRoot.end()) {
+    throw Fault{entry + ": " + quoted + " leads outside the assets folder, to " + resolved.string()};
+  }
+  if (!fs::is_regular_file(resolved, error)) {
+    throw Fault{entry + ": " + quoted + " does not exist as a regular file"};
+  }
+  const std::uintmax_t size = fs::file_size(resolved, error);
+  if (error || size > LevelData::MaxFileBytes) {
+    throw Fault{entry + ": " + quoted + " has " + (error ? std::string("an unknown number of") : std::to_string(size)) +
+                " bytes, more than the limit of " + std::to_string(LevelData::MaxFileBytes)};
+  }
+  return resolved;
+}
+
+PackInfo ReadPack(const Json& pack, const std::string& where, const std::filesystem::path& assetsRoot) {
   if (!pack.is_object()) {
     throw Fault{where + ": a pack must be an object"};
   }
   PackInfo info;
-  info.packId = String(pack, "id", where, true);
+  info.packId = String(pack, "id", where, true, Catalogue::MaxIdBytes);
   if (info.packId.empty()) {
     throw Fault{where + ": \"id\" is empty"};
   }
-  info.packName = String(pack, "name", where, true);
-  info.packDescription = String(pack, "description", where, false);
+  info.packName = String(pack, "name", where, true, Catalogue::MaxNameBytes);
+  info.packDescription = String(pack, "description", where, false, Catalogue::MaxDescriptionBytes);
   info.unlockType = UnlockType(pack, where);
   if (auto it = pack.find("price"); it != pack.end()) {
     info.unlockCoinsAmount = Int32(*it, where + ": \"price\"");
+    if (info.unlockCoinsAmount < 0) {
+      // Spending a negative price would pay the player for opening the pack.
+      throw Fault{where + ": \"price\" is " + std::to_string(info.unlockCoinsAmount) + ", it must not be negative"};
+    }
   }
   const Json& levels = Array(pack, "levels", where);
   for (std::size_t k = 0; k < levels.size(); ++k) {
@@ -101,12 +150,7 @@ PackInfo ReadPack(const Json& pack, const std::string& where, const std::filesys
       throw Fault{entry + ": a level must be a file name"};
     }
     const std::string name = levels[k].get<std::string>();
-    const std::filesystem::path path = assetsDir / name;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-      throw Fault{entry + ": level file \"" + name + "\" does not exist"};
-    }
-    info.levelFiles.push_back(TextAsset::FromFile(name, path.string()));
+    info.levelFiles.push_back(TextAsset::FromFile(name, LevelPath(name, assetsRoot, entry).string()));
   }
   return info;
 }
@@ -132,6 +176,9 @@ bool Catalogue::TryLoadFromText(const std::string& text, const std::string& file
     error = "[Catalogue] " + fileName + ": is not valid JSON";
     return false;
   }
+  std::error_code rootError;
+  // Empty when there is no such folder; only a catalogue that names a level minds.
+  const std::filesystem::path assetsRoot = std::filesystem::canonical(assetsDir, rootError);
   std::vector<BundleInfo> loaded;
   try {
     if (!root.is_object()) {
@@ -145,17 +192,35 @@ bool Catalogue::TryLoadFromText(const std::string& text, const std::string& file
         throw Fault{where + ": a bundle must be an object"};
       }
       BundleInfo info;
-      info.bundleName = String(bundle, "name", where, true);
-      info.packListItemPrefab = String(bundle, "packListItem", where, false);
+      info.bundleName = String(bundle, "name", where, true, MaxNameBytes);
+      info.packListItemPrefab = String(bundle, "packListItem", where, false, MaxIdBytes);
       const Json& packs = Array(bundle, "packs", where);
       for (std::size_t p = 0; p < packs.size(); ++p) {
-        info.packInfos.push_back(ReadPack(packs[p], where + ".packs[" + std::to_string(p) + "]", assetsDir));
+        info.packInfos.push_back(ReadPack(packs[p], where + ".packs[" + std::to_string(p) + "]", assetsRoot));
       }
       loaded.push_back(std::move(info));
+    }
+    if (loaded.empty()) {
+      // The bundle screen pages through the bundles and always shows one.
+      throw Fault{"the catalogue has no bundles"};
     }
   } catch (const Fault& fault) {
     error = "[Catalogue] " + fileName + ": " + fault.message;
     return false;
+  }
+  // Parsed now, once, so that a broken level is known before the player taps it; a level that
+  // parses stays parsed for the run.
+  int broken = 0;
+  for (BundleInfo& bundle : loaded) {
+    for (PackInfo& pack : bundle.packInfos) {
+      for (const auto& level : pack.LevelDatas()) {
+        broken += level->TryParse() ? 0 : 1;
+      }
+    }
+  }
+  if (broken > 0) {
+    Engine::Log::Warning("[Catalogue] " + fileName + ": " + std::to_string(broken) +
+                         (broken == 1 ? " level is broken" : " levels are broken") + " and cannot be played");
   }
   bundles = std::move(loaded);
   return true;

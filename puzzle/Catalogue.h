@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,15 @@
 namespace Tovrek::Tessary {
 
 // The authored list of bundles, packs and level files, read from "catalogue.json" in the assets
-// folder. Loading checks that every level file exists but reads none of them: levels are parsed
-// when they are first played. The game must not run with holes in its content, so any fault
-// is reported as one error that names the file and the entry, and the launcher refuses to start.
+// folder. The game must not run with holes in its catalogue, so any fault in it is reported as
+// one error that names the file and the entry, and the launcher refuses to start; the level tool
+// checks a catalogue with this same loader, so it accepts exactly what the game accepts.
+//
+// A level path is relative, stays inside the assets folder once ".." and symbolic links are
+// resolved, and names a regular file of at most LevelData::MaxFileBytes. Every level is parsed
+// once at load (a few milliseconds for all the shipped ones); a level that does not parse does
+// not stop the load but stays marked broken (LevelData::IsBroken), and the level list shows it as
+// one that cannot be played.
 //
 //   { "bundles": [ { "name": "...", "packListItem": "...",
 //                    "packs": [ { "id": "...", "name": "...", "description": "...",
@@ -19,6 +26,11 @@ namespace Tovrek::Tessary {
 class Catalogue {
 public:
   static constexpr const char* FileName = "catalogue.json";
+  // Authored texts are drawn as they are, so each is bounded in bytes: an id or a name fits one
+  // line of a header, a description a few lines of a list item.
+  static constexpr std::size_t MaxIdBytes = 64;
+  static constexpr std::size_t MaxNameBytes = 120;
+  static constexpr std::size_t MaxDescriptionBytes = 600;
 
   // Reads <assetsDir>/catalogue.json. On failure returns false, leaves `bundles` untouched and
   // puts the message in `error`.

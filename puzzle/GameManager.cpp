@@ -198,6 +198,12 @@ void GameManager::MendLevelSaveData(LevelSaveData& state, LevelData& level) cons
 }
 
 void GameManager::StartLevel(PackInfo& pack, LevelData& level) {
+  // The board lays out whatever it is given; a level without a grid must never reach it. The
+  // level list explains a broken level instead of starting it, so this is the last guard.
+  if (!level.TryParse()) {
+    Engine::Log::Error("[GameManager] StartLevel | Level " + level.Id() + " cannot be played: " + level.ParseError());
+    return;
+  }
   activePackInfo = &pack;
   activeLevelData = &level;
   activeLevelSaveData = GetLevelSaveData(level);
@@ -235,6 +241,12 @@ void GameManager::NextLevel() {
   // Keep the list alive through StartLevel: the pack owns it for the run, but the reference must
   // not depend on that.
   std::shared_ptr<LevelData> level = levels[static_cast<std::size_t>(next)];
+  if (!level->TryParse()) {
+    // Back to the list, where the broken level shows as one and a tap on it says why.
+    Engine::Log::Warning("[GameManager] NextLevel | Level " + level->Id() + " is broken, back to the level list");
+    BackScreen();
+    return;
+  }
   StartLevel(*activePackInfo, *level);
 }
 

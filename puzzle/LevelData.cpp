@@ -125,6 +125,11 @@ const std::vector<LevelData::Shape>& LevelData::Shapes() {
   return shapes;
 }
 
+bool LevelData::TryParse() {
+  ParseLevelFile();
+  return isLevelFileParsed;
+}
+
 const std::string& LevelData::LevelFileText() {
   if (levelFileText.empty() && levelFile) {
     if (std::optional<std::string> text = levelFile->ReadAll()) {
@@ -152,6 +157,13 @@ void LevelData::ParseLevelFile() {
   const std::string& text = LevelFileText();
   if (text.empty() && levelFile) {
     parseError = "the level file cannot be read";
+    return;
+  }
+  if (text.size() > MaxFileBytes) {
+    // Checked before the split, which would otherwise hold a view of every field of it.
+    parseError = "the level file has " + std::to_string(text.size()) + " bytes, more than the limit of " +
+                 std::to_string(MaxFileBytes);
+    Engine::Log::Error("[LevelData] ParseLevelFile | Level " + id + " (" + levelFileName + "): " + parseError);
     return;
   }
   std::vector<std::string_view> fields;
@@ -232,6 +244,15 @@ void LevelData::ParseLevelFile() {
              std::to_string(cellCount + 5) + " fields, the file has " + std::to_string(fields.size()));
     return;
   }
+  // A grid whose cells are all there can still be larger than anything the board lays out.
+  if (yCells > MaxRows) {
+    Fail(4, "(rows) is " + std::to_string(yCells) + ", more than the limit of " + std::to_string(MaxRows));
+    return;
+  }
+  if (xCells > MaxColumns) {
+    Fail(5, "(columns) is " + std::to_string(xCells) + ", more than the limit of " + std::to_string(MaxColumns));
+    return;
+  }
 
   struct PieceRecord {
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
@@ -258,6 +279,11 @@ void LevelData::ParseLevelFile() {
         row.push_back(CellType::Normal);
         auto [it, inserted] = byNumber.try_emplace(value, records.size());
         if (inserted) {
+          if (records.size() == static_cast<std::size_t>(MaxPieces)) {
+            Fail(field, "(cell value) " + std::to_string(value) + " would be one piece more than the limit of " +
+                            std::to_string(MaxPieces));
+            return;
+          }
           records.emplace_back();
         }
         PieceRecord& record = records[it->second];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,15 @@ public:
   enum class LevelType { Square = 0, Triangle = 1, Hexagon = 2 };
   enum class CellType { Blank = 0, Block = 1, Normal = 2 };
   enum class HexagonOrientation { Vertical = 0, Horizontal = 1 };
+
+  // The most a level may hold; the parser refuses anything larger, so the board, the solver and
+  // the tools can size their work from these. The largest shipped level has 10 rows, 15 columns
+  // and 22 pieces in a file of 349 bytes: the limits leave four times room and more.
+  static constexpr int MaxRows = 64;
+  static constexpr int MaxColumns = 64;
+  static constexpr int MaxPieces = 128;
+  // 64 x 64 cells of the longest number and a separator fit several times over.
+  static constexpr std::size_t MaxFileBytes = 256 * 1024;
 
   class Shape {
   public:
@@ -54,6 +64,11 @@ public:
   bool IsLevelFileParsed() const { return isLevelFileParsed; }
   // Why the last parse failed ("" after a success or before any attempt).
   const std::string& ParseError() const { return parseError; }
+  // Parses now if that has not happened yet; false when the file cannot be read or parsed.
+  bool TryParse();
+  // Whether a parse was tried and failed. Asks nothing of the file, so the level list can show a
+  // broken level on every refresh without parsing (and logging) it again.
+  bool IsBroken() const { return !isLevelFileParsed && !parseError.empty(); }
   // The level file's name as the catalogue gave it, for messages.
   const std::string& LevelFileName() const { return levelFileName; }
 

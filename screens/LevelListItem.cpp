@@ -33,8 +33,12 @@ void LevelListItem::Setup(LevelData* const& levelData) {
     number->text = std::to_string(levelData->LevelIndex() + 1);
   }
   GameManager* game = GameManager::Instance();
-  // A completed level stays playable whatever the lock rules say: completion wins.
-  if (game != nullptr && game->IsLevelCompleted(*levelData)) {
+  // A completed level stays playable whatever the lock rules say: completion wins. A broken
+  // level (its file did not parse at load) cannot be played whatever the progress says; its
+  // number stays, so the player can tell which one it is and tap it to hear why.
+  if (levelData->IsBroken()) {
+    SetBroken();
+  } else if (game != nullptr && game->IsLevelCompleted(*levelData)) {
     SetCompleted();
   } else if (game != nullptr && game->IsLevelLocked(*levelData)) {
     SetLocked();
@@ -56,6 +60,11 @@ void LevelListItem::SetLocked() {
 void LevelListItem::SetPlayable() {
   state = DisplayState::Playable;
   Apply(true, false, false, playableColor);
+}
+
+void LevelListItem::SetBroken() {
+  state = DisplayState::Broken;
+  Apply(true, false, false, brokenColor);
 }
 
 void LevelListItem::Apply(bool number, bool complete, bool locked, Engine::Color tint) {

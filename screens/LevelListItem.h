@@ -13,7 +13,7 @@ class LevelData;
 // parts are shown and hidden by switching their graphics, so the item keeps its layout.
 class LevelListItem : public Engine::ComponentOf<LevelListItem, RecyclableListItem<LevelData*>> {
 public:
-  enum class DisplayState { Completed, Locked, Playable };
+  enum class DisplayState { Completed, Locked, Playable, Broken };
 
   Engine::Handle<Engine::TextLabel> levelNumberText;
   Engine::Handle<Engine::Image> completeIcon;
@@ -23,6 +23,7 @@ public:
   Engine::Color playableColor = Engine::Color::White();
   Engine::Color completedColor = Engine::Color::White();
   Engine::Color lockedColor = Engine::Color::White();
+  Engine::Color brokenColor = Engine::Color::White();
 
   DisplayState State() const { return state; }
 
@@ -34,6 +35,7 @@ private:
   void SetCompleted();
   void SetLocked();
   void SetPlayable();
+  void SetBroken();
   void Apply(bool number, bool complete, bool locked, Engine::Color tint);
 
   DisplayState state = DisplayState::Playable;

@@ -3,7 +3,9 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/LevelData.h"
 #include "puzzle/PackInfo.h"
+#include "screens/BrokenLevelPopup.h"
 #include "services/GameEventManager.h"
+#include "ui/PopupManager.h"
 
 namespace Tovrek::Tessary {
 
@@ -63,7 +65,18 @@ void LevelListScreen::Show(bool back, bool immediate) {
 
 void LevelListScreen::OnLevelListItemClicked(LevelData* levelData) {
   GameManager* game = GameManager::Instance();
-  if (game == nullptr || levelData == nullptr || currentPackInfo == nullptr || game->IsLevelLocked(*levelData)) {
+  if (game == nullptr || levelData == nullptr || currentPackInfo == nullptr) {
+    return;
+  }
+  // Before the lock: a broken level shows as broken whether or not it is open yet, and a tap on
+  // it says why it will never play.
+  if (levelData->IsBroken()) {
+    if (PopupManager* popups = PopupManager::Instance()) {
+      popups->Show(BrokenLevelPopup::PopupId, {std::any(levelData)});
+    }
+    return;
+  }
+  if (game->IsLevelLocked(*levelData)) {
     return;
   }
   game->StartLevel(*currentPackInfo, *levelData);

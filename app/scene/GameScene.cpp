@@ -29,12 +29,8 @@ bool GameScene::Build(Platform&, std::string& error) { return BuildFrom(Packaged
 
 bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Parts* parts) {
   std::vector<BundleInfo> bundles;
+  // Refuses everything the level tool's catalogue check refuses; broken levels only get marked.
   if (!Catalogue::TryLoad(assetsDir, bundles, error)) {
-    return false;
-  }
-  if (bundles.empty()) {
-    // The bundle screen pages through bundles and always shows one.
-    error = std::string(Catalogue::FileName) + ": the catalogue has no bundles";
     return false;
   }
 
@@ -63,6 +59,7 @@ bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Part
   SettingsPopup* settings = BuildSettingsPopup(popupsRoot);
   RewardAdGrantedPopup* rewardGranted = BuildRewardAdGrantedPopup(popupsRoot);
   ConsentPopup* consent = BuildConsentPopup(popupsRoot);
+  BrokenLevelPopup* brokenLevel = BuildBrokenLevelPopup(popupsRoot);
 
   // ---- The managers, after the canvas (see the class comment).
   SceneObject* managers = SceneObject::Create("Managers");
@@ -84,6 +81,7 @@ bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Part
   popupManager->popupInfos = {{"level_complete", levelComplete},    {"purchase_pack", purchasePack},
                               {"not_enough_coins", notEnough},      {"settings", settings},
                               {"reward_ad_granted", rewardGranted}, {"consent", consent}};
+  popupManager->popupInfos.push_back({BrokenLevelPopup::PopupId, brokenLevel});
   auto* adsManager = managers->AddComponent<MobileAdsManager>();
   adsManager->consentPopupId = "consent";
   adsManager->showConsentPopup = true;  // a first start asks before any ad is requested

@@ -22,6 +22,7 @@ LevelListItem* BuildLevelListItemTemplate(SceneObject* templates) {
   level->playableColor = Theme::PanelLight;
   level->completedColor = Theme::Panel;
   level->lockedColor = Theme::Track;
+  level->brokenColor = Theme::Broken;
   level->levelNumberText =
       LabelAt("Number", item, {0.5f, 0.5f}, {0, 4}, {ItemSize, 110}, "1", Theme::HeadingSize * 1.1f, Theme::Text);
   SceneObject* check = CheckIcon(item, {62, -62}, 64);

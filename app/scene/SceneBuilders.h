@@ -5,6 +5,7 @@
 #include "ads/RewardAdGrantedPopup.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/TextLabel.h"
+#include "screens/BrokenLevelPopup.h"
 #include "screens/BundleScreen.h"
 #include "screens/ConsentPopup.h"
 #include "screens/GameScreen.h"
@@ -36,6 +37,7 @@ NotEnoughCurrencyPopup* BuildNotEnoughCurrencyPopup(Engine::SceneObject* parent)
 SettingsPopup* BuildSettingsPopup(Engine::SceneObject* parent);
 RewardAdGrantedPopup* BuildRewardAdGrantedPopup(Engine::SceneObject* parent);
 ConsentPopup* BuildConsentPopup(Engine::SceneObject* parent);
+BrokenLevelPopup* BuildBrokenLevelPopup(Engine::SceneObject* parent);
 
 // Shared frames.
 // A full-size screen object with the component, its id and the game's slide transitions.

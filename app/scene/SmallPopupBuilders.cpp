@@ -118,6 +118,15 @@ RewardAdGrantedPopup* BuildRewardAdGrantedPopup(SceneObject* parent) {
   return popup;
 }
 
+BrokenLevelPopup* BuildBrokenLevelPopup(SceneObject* parent) {
+  SceneObject* panel = nullptr;
+  auto* popup = MakePopup<BrokenLevelPopup>(parent, "BrokenLevelPopup", {Theme::PopupWidth, 760}, panel);
+  popup->titleText = Title(panel, "");
+  popup->messageText = Message(panel, {0, 60}, {820, 300});
+  CloseButton(popup, panel, {0, -240}, {640, 150}, "OK", Theme::PrimaryButton);
+  return popup;
+}
+
 ConsentPopup* BuildConsentPopup(SceneObject* parent) {
   SceneObject* panel = nullptr;
   auto* popup = MakePopup<ConsentPopup>(parent, "ConsentPopup", {Theme::PopupWidth, 1000}, panel);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/Log.h"
@@ -207,12 +209,23 @@ std::unique_ptr<Texture> TextRenderer::Rasterize(Renderer& renderer, const TextK
   ++rasterizeCount;
   const SDL_Color base{key.rgb[0], key.rgb[1], key.rgb[2], 255};
   const std::vector<Line> lines = LayOut(font, Tokenize(ParseRichText(key.text, key.richText), base), key.wrapWidth);
-  int width = 1;
+  std::int64_t wideWidth = 1;
   for (const Line& line : lines) {
-    width = std::max(width, line.width);
+    wideWidth = std::max<std::int64_t>(wideWidth, line.width);
   }
   const int lineSkip = std::max(TTF_FontLineSkip(font), 1);
-  const int height = std::max(TTF_FontHeight(font), 1) + lineSkip * static_cast<int>(lines.size() - 1);
+  // In 64 bits: a text of enough lines would overflow an int before the size check saw it.
+  const std::int64_t wideHeight = std::max(TTF_FontHeight(font), 1) +
+                                  static_cast<std::int64_t>(lineSkip) * static_cast<std::int64_t>(lines.size() - 1);
+  if (wideWidth > MaxTextureSide || wideHeight > MaxTextureSide || wideWidth * wideHeight > MaxTexturePixels) {
+    Log::Error("[TextRenderer] A text of " + std::to_string(key.text.size()) + " bytes would need a " +
+               std::to_string(wideWidth) + " x " + std::to_string(wideHeight) + " texture, more than the limit of " +
+               std::to_string(MaxTextureSide) + " a side and " + std::to_string(MaxTexturePixels) +
+               " pixels; it is not drawn");
+    return nullptr;
+  }
+  const int width = static_cast<int>(wideWidth);
+  const int height = static_cast<int>(wideHeight);
 
   SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (canvas == nullptr) {
@@ -237,11 +250,14 @@ std::unique_ptr<Texture> TextRenderer::Rasterize(Renderer& renderer, const TextK
       SDL_FreeSurface(glyphs);
     }
   }
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(height));
   SDL_LockSurface(canvas);
   for (int row = 0; row < height; ++row) {
-    const auto* source = static_cast<const std::uint8_t*>(canvas->pixels) + row * canvas->pitch;
-    std::copy(source, source + width * 4, pixels.begin() + static_cast<std::ptrdiff_t>(row) * width * 4);
+    const auto* source = static_cast<const std::uint8_t*>(canvas->pixels) +
+                         static_cast<std::size_t>(row) * static_cast<std::size_t>(canvas->pitch);
+    std::copy(source, source + rowBytes,
+              pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * rowBytes));
   }
   SDL_UnlockSurface(canvas);
   SDL_FreeSurface(canvas);

@@ -36,6 +36,10 @@ class TextRenderer {
 public:
   // Frames a label may go undrawn before its texture is released.
   static constexpr std::uint64_t MaxIdleFrames = 60;
+  // The largest texture a text may make, so that an over-long text (a whole file pasted into a
+  // label) costs an error in the log instead of gigabytes. A full screen of text at 4K is within.
+  static constexpr std::int64_t MaxTextureSide = 8192;
+  static constexpr std::int64_t MaxTexturePixels = std::int64_t{4096} * 4096;
 
   explicit TextRenderer(std::string fontPath);
   ~TextRenderer();
@@ -49,7 +53,8 @@ public:
   void Sweep(std::uint64_t frame);
   void Clear();
 
-  // A texture of the text alone, not tied to a label (tools, measurements). Null for empty text.
+  // A texture of the text alone, not tied to a label (tools, measurements). Null for empty text
+  // and for a text whose texture would pass MaxTextureSide or MaxTexturePixels.
   std::unique_ptr<Texture> Rasterize(Renderer& renderer, const TextKey& key);
 
   std::size_t CachedLabels() const { return labels.size(); }

@@ -1,7 +1,10 @@
 // Any catalogue text: the reader never crashes, and it either fills the bundles and says nothing,
-// or leaves them untouched and names the fault.
+// or leaves them untouched and names the fault. What it accepts keeps the catalogue's limits:
+// at least one bundle, bounded texts, no negative price, every level file a regular file inside
+// the assets folder and already parsed (or marked broken) within the level limits.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +31,10 @@ const std::string& AssetsFolder() {
         std::fclose(file);
       }
     }
+    // Ways out of the folder for the fuzzer to find; the loader must refuse every one.
+    std::error_code ignored;
+    std::filesystem::create_symlink("/proc/self/status", path / "levels" / "status.txt", ignored);
+    std::filesystem::create_directory_symlink("/etc", path / "levels" / "etc", ignored);
     return path.string();
   }();
   return folder;
@@ -41,11 +48,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bundles[0].bundleName = "untouched";
   std::string error;
   if (Catalogue::TryLoadFromText(text, "catalogue.json", AssetsFolder(), bundles, error)) {
-    for (const BundleInfo& bundle : bundles) {
-      for (const PackInfo& pack : bundle.packInfos) {
-        Check(!pack.packId.empty());
+    static const std::filesystem::path root = std::filesystem::canonical(AssetsFolder());
+    Check(!bundles.empty());
+    for (BundleInfo& bundle : bundles) {
+      Check(bundle.bundleName.size() <= Catalogue::MaxNameBytes);
+      Check(bundle.packListItemPrefab.size() <= Catalogue::MaxIdBytes);
+      for (PackInfo& pack : bundle.packInfos) {
+        Check(!pack.packId.empty() && pack.packId.size() <= Catalogue::MaxIdBytes);
+        Check(pack.packName.size() <= Catalogue::MaxNameBytes);
+        Check(pack.packDescription.size() <= Catalogue::MaxDescriptionBytes);
+        Check(pack.unlockCoinsAmount >= 0);
+        Check(pack.HasLevelDats());
         for (const auto& level : pack.levelFiles) {
           Check(level != nullptr);
+          const std::filesystem::path path(level->Path());
+          Check(path.is_absolute());
+          Check(std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first == root.end());
+          Check(std::filesystem::is_regular_file(path));
+        }
+        for (const auto& level : pack.LevelDatas()) {
+          Check(level->IsLevelFileParsed() != level->IsBroken());
+          if (level->IsLevelFileParsed()) {
+            Check(level->YCells() <= LevelData::MaxRows && level->XCells() <= LevelData::MaxColumns);
+            Check(level->Shapes().size() <= static_cast<std::size_t>(LevelData::MaxPieces));
+          }
         }
       }
     }

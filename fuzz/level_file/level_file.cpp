@@ -1,4 +1,5 @@
-// Any level file text: the parser never crashes, and a parse it accepts is self-consistent.
+// Any level file text: the parser never crashes, a parse it accepts is self-consistent and within
+// the level limits, and a refused one is marked broken.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -25,11 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)level.IsVertHexagons();
   if (!level.IsLevelFileParsed()) {
     Check(!level.ParseError().empty());
+    Check(level.IsBroken());
     Check(shapes.empty() && grid.empty());
     return 0;
   }
   Check(level.ParseError().empty());
+  Check(!level.IsBroken());
+  Check(size <= LevelData::MaxFileBytes);
   Check(level.YCells() >= 0 && level.XCells() >= 0);
+  Check(level.YCells() <= LevelData::MaxRows && level.XCells() <= LevelData::MaxColumns);
+  Check(shapes.size() <= static_cast<std::size_t>(LevelData::MaxPieces));
   Check(grid.size() == static_cast<std::size_t>(level.YCells()));
   std::size_t openCells = 0;
   for (const auto& row : grid) {

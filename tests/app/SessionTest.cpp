@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -152,6 +153,38 @@ TEST(Session, TheThirdLevelStartShowsAnInterstitial) {
   EXPECT_EQ(run.states[0]["numLevelsTillAd"], 3) << "the count starts again after the ad";
   const json next = run.states[0]["ads"]["interstitial"];
   EXPECT_TRUE(next == "loading" || next == "loaded") << "the next one is fetched after the close, not " << next;
+  fs::remove_all(root);
+}
+
+// Broken level files in a copy of the packaged data: the game starts, shows the broken levels on
+// the list, explains each on a tap and never lays one out on the board.
+TEST(Session, BrokenLevelsAreExplainedAndNeverStarted) {
+  const fs::path root = fs::temp_directory_path() / ("tessary-broken-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  fs::copy(TESSARY_SOURCE_ASSETS, root / "assets", fs::copy_options::recursive);
+  const fs::path pack = root / "assets" / "levels" / "squares_first_steps";
+  const std::vector<std::pair<const char*, const char*>> broken = {
+      {"02.txt", "92ccd611f8b6a2c4,0,false,2,3,\n2,3,3,\n2"},  // cut short
+      {"03.txt", "t,0,false,2,3,2,3,3,2,x,3"},                 // a cell that is not a number
+      {"04.txt", "t,0,false,4,4,2,2,3"},                       // more cells declared than given
+      {"05.txt", "t,0,false,100000,100000,2,2"},               // huge
+  };
+  for (const auto& [name, text] : broken) {
+    std::ofstream(pack / name, std::ios::trunc) << text;
+  }
+  const GameRun run = Play(root / "data", "broken-level.script", (root / "assets").string());
+  ASSERT_EQ(run.status, 0) << "the game keeps running";
+  ASSERT_EQ(run.states.size(), 6u);
+  EXPECT_EQ(run.states[0]["screen"], "pack_levels") << "NEXT LEVEL into a broken level goes back to the list";
+  EXPECT_EQ(run.states[0]["popups"], json::array());
+  EXPECT_EQ(run.states[0]["progress"]["squares_first_steps"], 0);
+  for (std::size_t i = 1; i <= 4; ++i) {
+    EXPECT_EQ(run.states[i]["screen"], "pack_levels") << "tap on level " << i + 1;
+    EXPECT_EQ(run.states[i]["popups"], json::array({"level_broken"})) << "tap on level " << i + 1;
+  }
+  EXPECT_EQ(run.states[5]["screen"], "game");
+  EXPECT_EQ(run.states[5]["level"], "squares_first_steps_0");
   fs::remove_all(root);
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "puzzle/Catalogue.h"
 
 using namespace Tovrek::Tessary;
@@ -67,24 +69,142 @@ TEST_F(CatalogueTest, KeepsTheAuthoredOrderAndFields) {
   EXPECT_FALSE(bundles[1].packInfos[1].IsCoinsLocked()) << "an unknown unlock value leaves the pack open";
 }
 
-TEST_F(CatalogueTest, LevelDatasAreMadeOnceInFileOrderWithoutParsing) {
+// The load makes each pack's levels once, in file order, and parses every one of them, so that
+// a broken level is known before anyone taps it.
+TEST_F(CatalogueTest, LevelDatasAreMadeOnceInFileOrderAndParsedAtLoad) {
   ASSERT_TRUE(Load(twoBundles)) << error;
   PackInfo& animals = bundles[0].packInfos[0];
-  EXPECT_FALSE(animals.HasLevelDats());
-  const auto& datas = animals.LevelDatas();
   EXPECT_TRUE(animals.HasLevelDats());
+  const auto& datas = animals.LevelDatas();
   ASSERT_EQ(datas.size(), 3u);
   for (int k = 0; k < 3; ++k) {
     const LevelData& level = *datas[static_cast<std::size_t>(k)];
     EXPECT_EQ(level.Id(), "animals_" + std::to_string(k));
     EXPECT_EQ(level.PackId(), "animals");
     EXPECT_EQ(level.LevelIndex(), k);
-    EXPECT_FALSE(level.IsLevelFileParsed());
+    EXPECT_TRUE(level.IsLevelFileParsed());
+    EXPECT_FALSE(level.IsBroken());
   }
   EXPECT_EQ(&animals.LevelDatas(), &datas) << "a second read gives the same list";
   EXPECT_TRUE(bundles[0].packInfos[1].LevelDatas().empty());
-  // Only now is a file read.
   EXPECT_EQ(datas[2]->Shapes().size(), 1u);
+}
+
+// A level that does not parse does not stop the game: the load succeeds and marks it broken,
+// with the reason, and the levels around it play.
+TEST_F(CatalogueTest, ABrokenLevelIsMarkedAndTheRestLoads) {
+  std::string wide = "t,0,false,1,65";
+  for (int x = 0; x < 65; ++x) {
+    wide += ",2";
+  }
+  const struct {
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"t,0,false,2,2,2,2", "(cell value) is missing"},
+      {"t,0,fal", "(hexagon orientation) is not true or false"},
+      {"t,0,false,2,2,2,x,2,2", "(cell value) is not an integer"},
+      {"t,0,false,999999,999999,2", "(cell value) is missing"},
+      {wide, "(columns) is 65, more than the limit of 64"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(dir / "levels" / "b.txt") << c.text;
+    bundles.clear();
+    ASSERT_TRUE(Load(twoBundles)) << error;
+    const auto& levels = bundles[0].packInfos[0].LevelDatas();
+    EXPECT_FALSE(levels[0]->IsBroken());
+    EXPECT_TRUE(levels[1]->IsBroken()) << c.text;
+    EXPECT_NE(levels[1]->ParseError().find(c.reason), std::string::npos) << levels[1]->ParseError();
+    EXPECT_FALSE(levels[2]->IsBroken());
+  }
+}
+
+// Level paths name files inside the assets folder and nothing else; each refusal names its entry.
+TEST_F(CatalogueTest, LevelPathsStayInsideTheAssetsFolder) {
+  namespace fs = std::filesystem;
+  const fs::path outside = dir.string() + "-outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "x.txt") << "t,0,false,1,1,2";
+  fs::create_symlink(outside / "x.txt", dir / "levels" / "out.txt");
+  fs::create_directory_symlink(outside, dir / "levels" / "outdir");
+  fs::create_symlink("/proc/self/status", dir / "levels" / "status.txt");
+  fs::create_symlink(dir / "levels" / "a.txt", dir / "levels" / "alias.txt");
+  std::ofstream(dir / "levels" / "big.txt") << std::string(LevelData::MaxFileBytes + 1, ' ');
+  const std::string absoluteInside = (dir / "levels" / "a.txt").string();
+  const std::string escape = "../" + outside.filename().string() + "/x.txt";
+  const struct {
+    std::string level;
+    const char* says;  // nullptr: accepted
+  } cases[] = {
+      {"levels/a.txt", nullptr},
+      {"levels/../levels/./a.txt", nullptr},
+      {"levels/alias.txt", nullptr},
+      {escape, "leads outside the assets folder"},
+      {"../../outside/x.txt", "does not exist"},
+      {"levels/out.txt", "leads outside the assets folder"},
+      {"levels/outdir/x.txt", "leads outside the assets folder"},
+      {"levels/status.txt", "leads outside the assets folder"},
+      {absoluteInside, "not an absolute one"},
+      {"/etc/passwd", "not an absolute one"},
+      {"/proc/self/status", "not an absolute one"},
+      {"", "the level file name is empty"},
+      {".", "does not exist as a regular file"},
+      {"levels/big.txt", "bytes, more than the limit of 262144"},
+  };
+  for (const auto& c : cases) {
+    const std::string text =
+        R"({"bundles": [{"name": "B", "packs": [{"id": "p", "name": "P", "levels": ["levels/b.txt", )" +
+        nlohmann::json(c.level).dump() + "]}]}]}";
+    bundles.clear();
+    error.clear();
+    if (c.says == nullptr) {
+      ASSERT_TRUE(Load(text)) << c.level << ": " << error;
+      EXPECT_EQ(bundles[0].packInfos[0].LevelDatas()[1]->Shapes().size(), 1u) << c.level;
+      continue;
+    }
+    EXPECT_FALSE(Load(text)) << c.level;
+    EXPECT_NE(error.find("bundles[0].packs[0].levels[1]: "), std::string::npos) << c.level << " -> " << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.level << " -> " << error;
+  }
+  fs::remove_all(outside);
+}
+
+// What the game would refuse to show or to sell is refused at load, where it is named.
+TEST_F(CatalogueTest, TextsArePricesAndBundlesAreBounded) {
+  auto pack = [](const std::string& fields) {
+    return R"({"bundles": [{"name": "B", "packs": [{"id": "p", "name": "P", )" + fields + R"("levels": []}]}]})";
+  };
+  const std::string longId(Catalogue::MaxIdBytes + 1, 'i');
+  const std::string longName(Catalogue::MaxNameBytes + 1, 'n');
+  const std::string longDescription(Catalogue::MaxDescriptionBytes + 1, 'd');
+  const struct {
+    std::string text;
+    const char* says;  // nullptr: accepted
+  } cases[] = {
+      {pack(R"("price": 0, )"), nullptr},
+      {pack(R"("description": ")" + std::string(Catalogue::MaxDescriptionBytes, 'd') + R"(", )"), nullptr},
+      {pack(R"("price": -1, )"), R"(bundles[0].packs[0]: "price" is -1, it must not be negative)"},
+      {pack(R"("unlock": "coins", "price": -300, )"), R"("price" is -300, it must not be negative)"},
+      {pack(R"("description": ")" + longDescription + R"(", )"), R"("description" has 601 bytes, more than the limit)"},
+      {R"({"bundles": [{"name": "B", "packs": [{"id": ")" + longId + R"(", "name": "P", "levels": []}]}]})",
+       R"(bundles[0].packs[0]: "id" has 65 bytes)"},
+      {R"({"bundles": [{"name": "B", "packs": [{"id": "p", "name": ")" + longName + R"(", "levels": []}]}]})",
+       R"(bundles[0].packs[0]: "name" has 121 bytes)"},
+      {R"({"bundles": [{"name": ")" + longName + R"(", "packs": []}]})", R"(bundles[0]: "name" has 121 bytes)"},
+      {R"({"bundles": [{"name": "B", "packListItem": ")" + longId + R"(", "packs": []}]})",
+       R"(bundles[0]: "packListItem" has 65 bytes)"},
+      {R"({"bundles": []})", "the catalogue has no bundles"},
+  };
+  for (const auto& c : cases) {
+    bundles.clear();
+    error.clear();
+    if (c.says == nullptr) {
+      EXPECT_TRUE(Load(c.text)) << error;
+      continue;
+    }
+    EXPECT_FALSE(Load(c.text)) << c.text.substr(0, 80);
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.text.substr(0, 80) << " -> " << error;
+  }
 }
 
 TEST_F(CatalogueTest, LoadsFromTheAssetsFolder) {

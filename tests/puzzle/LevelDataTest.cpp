@@ -216,3 +216,72 @@ TEST(LevelData, ALevelTypeOutsideTheKnownOnesStillParses) {
   EXPECT_TRUE(level.IsLevelFileParsed());
   EXPECT_EQ(level.Shapes().size(), 1u);
 }
+
+namespace {
+
+// A level file of `rows` x `columns` cells, each cell's code given by its position.
+std::string GridFile(int rows, int columns, int (*code)(int x, int y)) {
+  std::string text = "t,0,false," + std::to_string(rows) + "," + std::to_string(columns);
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) {
+      text += "," + std::to_string(code(x, y));
+    }
+  }
+  return text;
+}
+
+int OnePiece(int, int) { return 2; }
+// Every cell its own piece: 2, 3, 4, ... row by row.
+int PiecePerCell64(int x, int y) { return 2 + y * 64 + x; }
+int PiecePerCell43(int x, int y) { return 2 + y * 43 + x; }
+
+}  // namespace
+
+// A level just inside every limit parses; one step past any of them is refused at the field that
+// crosses it, before the grid is built.
+TEST(LevelData, TheLimitsOfALevelAreKeptByTheParser) {
+  const std::string padded = GridFile(1, 1, OnePiece) + "," + std::string(LevelData::MaxFileBytes, ' ');
+  const struct {
+    std::string text;
+    const char* error;  // nullptr: parses
+  } cases[] = {
+      {GridFile(LevelData::MaxRows, 1, OnePiece), nullptr},
+      {GridFile(1, LevelData::MaxColumns, OnePiece), nullptr},
+      {GridFile(2, 64, PiecePerCell64), nullptr},  // exactly MaxPieces pieces
+      {GridFile(LevelData::MaxRows + 1, 1, OnePiece), "field 4 (rows) is 65, more than the limit of 64"},
+      {GridFile(1, LevelData::MaxColumns + 1, OnePiece), "field 5 (columns) is 65, more than the limit of 64"},
+      {GridFile(0, 100000, OnePiece), "field 5 (columns) is 100000, more than the limit of 64"},
+      {GridFile(3, 43, PiecePerCell43), "field 134 (cell value) 130 would be one piece more than the limit of 128"},
+      {padded, "bytes, more than the limit of 262144"},
+  };
+  static_assert(2 * 64 == LevelData::MaxPieces && 3 * 43 == LevelData::MaxPieces + 1);
+  for (const auto& c : cases) {
+    LogCapture log;
+    LevelData level = Level(c.text);
+    if (c.error == nullptr) {
+      EXPECT_TRUE(level.TryParse()) << level.ParseError();
+      EXPECT_FALSE(level.IsBroken());
+      continue;
+    }
+    EXPECT_FALSE(level.TryParse()) << c.text.substr(0, 40);
+    EXPECT_TRUE(level.IsBroken());
+    EXPECT_NE(level.ParseError().find(c.error), std::string::npos) << level.ParseError();
+    EXPECT_TRUE(level.GridCellTypes().empty());
+    EXPECT_TRUE(level.Shapes().empty());
+  }
+}
+
+TEST(LevelData, ALevelIsBrokenOnlyAfterAFailedParse) {
+  LogCapture log;
+  LevelData good = Level("t,0,false,1,1,2");
+  LevelData bad = Level("t,0,false,1,1,x");
+  EXPECT_FALSE(good.IsBroken());
+  EXPECT_FALSE(bad.IsBroken()) << "nothing was tried yet";
+  EXPECT_TRUE(good.TryParse());
+  EXPECT_FALSE(bad.TryParse());
+  EXPECT_FALSE(good.IsBroken());
+  EXPECT_TRUE(bad.IsBroken());
+  EXPECT_EQ(log.errors.size(), 1u);
+  (void)bad.IsBroken();
+  EXPECT_EQ(log.errors.size(), 1u) << "asking whether it is broken does not parse again";
+}

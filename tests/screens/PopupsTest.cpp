@@ -13,6 +13,7 @@
 #include "engine/ui/TextLabel.h"
 #include "puzzle/BundleInfo.h"
 #include "puzzle/PackInfo.h"
+#include "screens/BrokenLevelPopup.h"
 #include "screens/ConsentPopup.h"
 #include "screens/LevelCompletePopup.h"
 #include "screens/NotEnoughCurrencyPopup.h"
@@ -117,6 +118,12 @@ protected:
 
       consent = Make<ConsentPopup>(root, "consent");
 
+      brokenLevel = Make<BrokenLevelPopup>(root, "broken_level");
+      LabelObject("title", brokenLevel->Owner(), label);
+      brokenLevel->titleText = label;
+      LabelObject("message", brokenLevel->Owner(), label);
+      brokenLevel->messageText = label;
+
       SceneObject* managers = SceneObject::Create("managers");
       currencies = managers->AddComponent<CurrencyManager>();
       CurrencyInfo coins;
@@ -127,7 +134,8 @@ protected:
       popups->popupInfos = {{"not_enough_coins", notEnough},
                             {"reward_ad_granted", granted},
                             {"purchase_pack", purchase},
-                            {"consent", consent}};
+                            {"consent", consent},
+                            {BrokenLevelPopup::PopupId, brokenLevel}};
     }
     Frames(2);
     settings.popupTitleText = "Not enough coins";
@@ -176,6 +184,7 @@ protected:
   RewardAdGrantedPopup* granted = nullptr;
   PurchasePackPopup* purchase = nullptr;
   ConsentPopup* consent = nullptr;
+  BrokenLevelPopup* brokenLevel = nullptr;
   CurrencyManager* currencies = nullptr;
   PopupManager* popups = nullptr;
   CurrencyManager::Settings settings;
@@ -307,6 +316,18 @@ TEST_F(PopupsTest, PurchasePopupOffersThePackAndConfirmsWithIt) {
   ASSERT_EQ(cancels.size(), 2u);
   EXPECT_TRUE(cancels[1]);
   EXPECT_TRUE(closes[1].empty());
+}
+
+// The player is told which level cannot be played and why, in the parser's own words.
+TEST_F(PopupsTest, BrokenLevelPopupNamesTheLevelAndTheFault) {
+  LevelData level(TextAsset::FromText("levels/p/03.txt", "t,0,false,2,2,2,x"), "p", 2);
+  EXPECT_FALSE(level.TryParse());
+  popups->Show(BrokenLevelPopup::PopupId, {std::any(&level)});
+  Frames(5);
+  EXPECT_EQ(brokenLevel->titleText->text, "LEVEL 3");
+  EXPECT_EQ(brokenLevel->messageText->text,
+            "This level cannot be played: its file is damaged.\nlevels/p/03.txt: field 7 (cell value) is not an "
+            "integer: \"x\"");
 }
 
 TEST_F(PopupsTest, ConsentButtonsPassTheChoiceOn) {

@@ -1,6 +1,7 @@
 #include "LevelCheck.h"
 
 #include "puzzle/LevelGeometry.h"
+#include "puzzle/solver/LevelSolver.h"
 
 namespace Tovrek::Tessary {
 namespace {
@@ -19,7 +20,7 @@ const char* TypeName(LevelData::LevelType type) {
 
 }  // namespace
 
-LevelReport LevelCheck::Check(LevelData& level) {
+LevelReport LevelCheck::Check(LevelData& level, bool solve) {
   LevelReport report;
   const auto& shapes = level.Shapes();
   if (!level.IsLevelFileParsed()) {
@@ -53,6 +54,18 @@ LevelReport LevelCheck::Check(LevelData& level) {
         report.warnings.push_back("piece " + std::to_string(shape.index) + " (anchor " + shape.Anchor().ToString() +
                                   ") falls apart into separate parts");
       }
+    }
+  }
+  if (solve && report.errors.empty()) {
+    // Two solutions are enough to know; swaps of identical pieces count once, as on the board.
+    const LevelSolver::Result result = LevelSolver::Solve(level);
+    if (!result.ok) {
+      report.errors.push_back("cannot be solved: " + result.error);
+    } else if (result.solutions == 0) {
+      report.errors.push_back("has no solution as the player sees it; a level must have exactly one");
+    } else if (result.solutions > 1 || !result.complete) {
+      report.errors.push_back("has " + std::to_string(result.solutions) + (result.complete ? "" : " or more") +
+                              " solutions as the player sees them; a level must have exactly one");
     }
   }
   return report;

@@ -17,7 +17,9 @@ struct LevelReport {
 
 class LevelCheck {
 public:
-  static LevelReport Check(LevelData& level);
+  // With `solve`, a level that the player could finish in more than one way (or in none) is an
+  // error too: the game promises exactly one solution, as the player sees it.
+  static LevelReport Check(LevelData& level, bool solve);
 };
 
 }  // namespace Tovrek::Tessary

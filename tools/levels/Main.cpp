@@ -1,5 +1,6 @@
 // tessary-levels: the level authors' tool.
-//   check FILE...               parse level files and report what the game would trip over
+//   check FILE... [--no-solve]  parse level files and report what the game would trip over, and
+//                               that each has exactly one solution (unless --no-solve)
 //   catalogue [--assets DIR]    check every level the catalogue names, and repeated pack ids
 //   render FILE OUT.png [--size WxH]   draw the level as the board lays it out
 //   solve FILE... [--max N]     count the solutions of each level as the player sees them
@@ -31,7 +32,7 @@ int Usage(const std::string& problem) {
   if (!problem.empty()) {
     std::cerr << "tessary-levels: " << problem << "\n";
   }
-  std::cerr << "usage: tessary-levels check FILE...\n"
+  std::cerr << "usage: tessary-levels check FILE... [--no-solve]\n"
                "       tessary-levels catalogue [--assets DIR]\n"
                "       tessary-levels render FILE OUT.png [--size WxH]\n"
                "       tessary-levels solve FILE... [--max N] [--labelled]\n"
@@ -57,14 +58,23 @@ bool Print(const std::string& name, const LevelReport& report, bool printOk) {
   return !report.errors.empty();
 }
 
-int Check(const std::vector<std::string>& files) {
+int Check(const std::vector<std::string>& args) {
+  std::vector<std::string> files;
+  bool solve = true;
+  for (const std::string& arg : args) {
+    if (arg == "--no-solve") {
+      solve = false;
+    } else {
+      files.push_back(arg);
+    }
+  }
   if (files.empty()) {
     return Usage("check needs at least one file");
   }
   bool failed = false;
   for (const std::string& file : files) {
     LevelData level(TextAsset::FromFile(file, file), "check", 0);
-    failed = Print(file, LevelCheck::Check(level), true) || failed;
+    failed = Print(file, LevelCheck::Check(level, solve), true) || failed;
   }
   return failed ? 1 : 0;
 }
@@ -72,6 +82,7 @@ int Check(const std::vector<std::string>& files) {
 int CheckCatalogue(const std::string& assetsDir) {
   std::vector<BundleInfo> bundles;
   std::string error;
+  // The game's own loader: what it refuses at start is refused here, and nothing else is.
   if (!Catalogue::TryLoad(assetsDir, bundles, error)) {
     std::cout << error << "\n";
     std::cout << "catalogue: cannot be loaded, 1 error\n";
@@ -94,7 +105,7 @@ int CheckCatalogue(const std::string& assetsDir) {
       }
       for (const auto& level : pack.LevelDatas()) {
         ++levels;
-        const LevelReport report = LevelCheck::Check(*level);
+        const LevelReport report = LevelCheck::Check(*level, false);
         Print(level->LevelFileName() + " (" + level->Id() + ")", report, false);
         errors += static_cast<int>(report.errors.size());
         warnings += static_cast<int>(report.warnings.size());

@@ -261,3 +261,30 @@ TEST_F(LetterboxTest, TheGameIsScaledIntoTheMiddleWithBarsAtTheSides) {
   EXPECT_TRUE(IsColour(screen.PixelAt(100, 20), 0, 0, 0)) << "the overhang stays out of the bar";
   EXPECT_TRUE(IsColour(screen.PixelAt(500, 20), 255, 0, 0));
 }
+
+// A text whose texture would pass the limits makes none (the label draws nothing, the log says
+// why) instead of a surface of gigabytes; long texts within the limits still draw.
+TEST_F(UIRendererTest, ATextTooLargeForATextureIsRefused) {
+  TextRenderer& text = screen.GetUIRenderer().Text();
+  ASSERT_TRUE(text.FontAvailable());
+  std::string manyLines;
+  for (int i = 0; i < 3000; ++i) {
+    manyLines += "W\n";
+  }
+  const struct {
+    std::string text;
+    bool drawn;
+  } cases[] = {
+      {"LEVEL 1", true},
+      {std::string(80, 'W'), true},     // about 7 500 pixels wide at this size: fits
+      {manyLines, false},               // taller than the limit
+      {std::string(4000, 'W'), false},  // wider than the limit
+  };
+  for (const auto& c : cases) {
+    TextKey key;
+    key.text = c.text;
+    key.pixelSize = 100;
+    const std::unique_ptr<Texture> texture = text.Rasterize(screen.GetRenderer(), key);
+    EXPECT_EQ(texture != nullptr, c.drawn) << c.text.substr(0, 20) << "... (" << c.text.size() << " bytes)";
+  }
+}
