@@ -63,6 +63,7 @@ bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Part
   SettingsPopup* settings = BuildSettingsPopup(popupsRoot);
   RewardAdGrantedPopup* rewardGranted = BuildRewardAdGrantedPopup(popupsRoot);
   ConsentPopup* consent = BuildConsentPopup(popupsRoot);
+  SaveProblemPopup* saveProblem = BuildSaveProblemPopup(popupsRoot);
 
   // ---- The managers, after the canvas (see the class comment).
   SceneObject* managers = SceneObject::Create("Managers");
@@ -83,7 +84,9 @@ bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Part
   auto* popupManager = managers->AddComponent<PopupManager>();
   popupManager->popupInfos = {{"level_complete", levelComplete},    {"purchase_pack", purchasePack},
                               {"not_enough_coins", notEnough},      {"settings", settings},
-                              {"reward_ad_granted", rewardGranted}, {"consent", consent}};
+                              {"reward_ad_granted", rewardGranted}, {"consent", consent},
+                              {"save_problem", saveProblem}};
+  managers->AddComponent<SaveProblemNotice>();
   auto* adsManager = managers->AddComponent<MobileAdsManager>();
   adsManager->consentPopupId = "consent";
   adsManager->showConsentPopup = true;  // a first start asks before any ad is requested

@@ -13,6 +13,7 @@
 #include "screens/MainScreen.h"
 #include "screens/NotEnoughCurrencyPopup.h"
 #include "screens/PurchasePackPopup.h"
+#include "screens/SaveProblemPopup.h"
 #include "screens/SettingsPopup.h"
 #include "screens/TopBar.h"
 
@@ -36,6 +37,7 @@ NotEnoughCurrencyPopup* BuildNotEnoughCurrencyPopup(Engine::SceneObject* parent)
 SettingsPopup* BuildSettingsPopup(Engine::SceneObject* parent);
 RewardAdGrantedPopup* BuildRewardAdGrantedPopup(Engine::SceneObject* parent);
 ConsentPopup* BuildConsentPopup(Engine::SceneObject* parent);
+SaveProblemPopup* BuildSaveProblemPopup(Engine::SceneObject* parent);
 
 // Shared frames.
 // A full-size screen object with the component, its id and the game's slide transitions.
