@@ -476,6 +476,7 @@ MobileAdsManager::BannerPosition MobileAdsManager::GetBannerPosition() const {
 void MobileAdsManager::SetConsentStatus(ConsentType consent) {
   Log("Setting consent status to: " + ConsentTypeName(consent));
   consentStatus = consent;
+  SaveManager::RequestSave();
   if (isAdsInitialized) {
     for (auto& [id, handler] : networkHandlers) {
       handler->SetConsentStatus(consentStatus);

@@ -158,8 +158,13 @@ int GameRuntime::Run(const SceneBuilder& buildScene) {
       driver = std::make_unique<ScriptDriver>(std::move(commands), std::move(hooks));
     }
 
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
+    // Closing the terminal the game was started from (SIGHUP) is a quit like any other: the loop
+    // ends and the quit path saves. Started under nohup, the game keeps ignoring it.
+    for (const int stop : {SIGINT, SIGTERM, SIGHUP}) {
+      if (std::signal(stop, OnStopSignal) == SIG_IGN && stop == SIGHUP) {
+        std::signal(SIGHUP, SIG_IGN);
+      }
+    }
     while (true) {
       if (!platform->PumpEvents() || Device::QuitRequested() || stopSignal != 0) {
         break;

@@ -1,6 +1,7 @@
 // The save file of a player with 500 unfinished levels (each with two pieces on the board):
 // building its text, the whole save as the game does it at a pause (build, scramble and the
-// durable replace of the file), and reading it back. Run a Release build:
+// durable replace of the file), reading it back, and a whole frame of the game in which a change
+// is saved at its end, against one without. Run a Release build:
 //   tessary_bench --benchmark_filter=Save
 #include <benchmark/benchmark.h>
 
@@ -100,5 +101,27 @@ void BM_SaveReadBack(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveReadBack)->Unit(benchmark::kMillisecond);
+
+// One frame of the game: nothing to save (0), a change saved at the end of the frame (1), or a
+// piece moved in every frame, which is written at most once a second (2).
+void BM_SaveFrame(benchmark::State& state) {
+  auto run = PlayerWithUnfinishedLevels();
+  if (!run->Ok()) {
+    state.SkipWithError(run->error.c_str());
+    return;
+  }
+  const auto kind = state.range(0);
+  for (auto _ : state) {
+    if (kind == 1) {
+      SaveManager::RequestSave();
+    } else if (kind == 2) {
+      SaveManager::RequestSaveSoon();
+    }
+    run->Frame();
+  }
+  state.counters["unfinished"] = static_cast<double>(run->Game().LevelSaveDatas().size());
+  state.SetLabel(kind == 0 ? "nothing saved" : kind == 1 ? "a change saved every frame" : "a piece moved every frame");
+}
+BENCHMARK(BM_SaveFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

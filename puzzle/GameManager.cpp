@@ -101,6 +101,7 @@ bool GameManager::TryUnlockPackWithCoins(const PackInfo& pack) {
     return false;
   }
   unlockedPacks.insert(pack.packId);
+  SaveManager::RequestSave();
   return true;
 }
 
@@ -261,6 +262,7 @@ void GameManager::SetShapePlaced(const LevelData::Shape& shape, std::optional<Ce
                          " is not a piece of level " + activeLevelData->Id() + ", the drop is ignored");
     return;
   }
+  SaveManager::RequestSaveSoon();
   if (cell) {
     positions[static_cast<std::size_t>(shape.index)] = cell->Copy();
     if (CheckActiveLevelCompleted()) {
@@ -292,6 +294,7 @@ void GameManager::ActiveLevelComplete() {
   }
   SetLevelComplete(level);
   levelSaveDatas.erase(level.Id());
+  SaveManager::RequestSave();
 
   const bool isLastLevel =
       activePackInfo != nullptr &&

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The long reliability runs, each printing its figures:
 #   fuzz    every libFuzzer target for FUZZ_RUNS executions (default 1000000) from its seed corpus
-#   trials  TESSARY_KILL_TRIALS SIGKILL trials (default 1000), the failing writes, the damaged saves
+#   trials  TESSARY_KILL_TRIALS SIGKILL trials (default 1000), the failing writes, the damaged saves,
+#           and the real game: TESSARY_LEVEL_KILL_TRIALS kills after a completed level (default a
+#           tenth of the kill trials; each starts the game, about a second), the quit signals, a
+#           second copy on one folder, a folder that cannot be written
 #   tsan    the main-thread queue and the local ad network under ThreadSanitizer
 #   soak    --autoplay 1, a pause and a full restart, over SOAK_LEVELS levels (default: all) under ASan + LSan
 #   valgrind the same soak for VALGRIND_LEVELS levels (default 3) under valgrind memcheck
@@ -52,8 +55,10 @@ run_fuzz() {
 
 run_trials() {
   build h13-rel tests_reliability --
-  TESSARY_KILL_TRIALS="${TESSARY_KILL_TRIALS:-1000}" "$root/build/h13-rel/tests_reliability" \
-    --gtest_filter='SaveReliabilityTest.*' | grep -E '^\[ figures|^\[  (PASSED|FAILED)'
+  local kills="${TESSARY_KILL_TRIALS:-1000}"
+  local levelKills="${TESSARY_LEVEL_KILL_TRIALS:-$((kills / 10 > 3 ? kills / 10 : 3))}"
+  TESSARY_KILL_TRIALS="$kills" TESSARY_LEVEL_KILL_TRIALS="$levelKills" "$root/build/h13-rel/tests_reliability" \
+    --gtest_filter='SaveReliabilityTest.*:LiveGameSaveTest.*' | grep -E '^\[ figures|^\[  (PASSED|FAILED)'
 }
 
 run_tsan() {

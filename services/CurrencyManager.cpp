@@ -206,6 +206,7 @@ void CurrencyManager::ChangeCurrency(const std::string& currencyId, std::int64_t
   *balance =
       static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   const std::string changed = currencyId;  // a subscriber must not see the id change under it
+  SaveManager::RequestSave();
   OnCurrencyChanged.Invoke(changed);
 }
 

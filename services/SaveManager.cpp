@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/io/FileStorage.h"
 #include "services/Utilities.h"
 
@@ -38,6 +39,18 @@ const char* Describe(SaveManager::FileState state) {
 }  // namespace
 
 std::string SaveManager::SaveFilePath() { return Engine::FileStorage::DataFolder() + "/save.txt"; }
+
+void SaveManager::RequestSave() {
+  if (Exists()) {
+    Instance()->saveDue = true;
+  }
+}
+
+void SaveManager::RequestSaveSoon() {
+  if (Exists()) {
+    Instance()->soonSaveDue = true;
+  }
+}
 
 void SaveManager::Register(ISaveable& saveable) {
   Registered entry;
@@ -74,7 +87,9 @@ std::optional<Engine::JsonNode> SaveManager::LoadSave(const std::string& saveId)
     // with its defaults than with a value it cannot read.
     if (lastDamagedText != "section:" + saveId) {
       lastDamagedText = "section:" + saveId;
-      const std::string copy = KeepDamagedCopy(SaveFilePath());
+      // Every bad section is reported, but the file they share is copied aside once.
+      const std::string copy = damagedCopyKept ? std::string() : KeepDamagedCopy(filePath);
+      damagedCopyKept = damagedCopyKept || !copy.empty();
       Engine::Log::Error("[SaveManager] LoadSave | The section " + saveId +
                          " of the save file is not an object; it starts from its defaults" +
                          (copy.empty() ? std::string() : ", the file was kept as " + copy));
@@ -90,10 +105,11 @@ SaveManager::FileRead SaveManager::ReadFile(const std::string& path, int key) {
     read.state = FileState::Missing;
     return read;
   }
-  const Engine::FileText raw = Engine::FileStorage::ReadAll(path);
+  const Engine::FileText raw = Engine::FileStorage::ReadAll(path, MaxFileBytes);
   if (!raw.ok) {
     read.state = FileState::Unreadable;
     read.error = raw.error;
+    read.tooLarge = raw.tooLarge;
     return read;
   }
   if (raw.text.empty()) {
@@ -126,12 +142,31 @@ std::string SaveManager::BuildFileText(const SaveMap& sections, int key) {
   return Utilities::EncryptDecrypt(json, key);
 }
 
-std::string SaveManager::KeepDamagedCopy(const std::string& path) {
+namespace {
+
+std::string DamagedCopyPath(const std::string& path) {
   const std::string base = path + ".damaged-" + Timestamp();
   std::string copy = base;
   for (int n = 1; Engine::FileStorage::Exists(copy) && n < 1000; ++n) {
     copy = base + "-" + std::to_string(n);
   }
+  return copy;
+}
+
+std::string MoveDamagedFileAside(const std::string& path) {
+  const std::string copy = DamagedCopyPath(path);
+  const Engine::FileResult result = Engine::FileStorage::Move(path, copy);
+  if (!result.ok) {
+    Engine::Log::Error("[SaveManager] Could not move the damaged save file aside: " + result.error);
+    return {};
+  }
+  return copy;
+}
+
+}  // namespace
+
+std::string SaveManager::KeepDamagedCopy(const std::string& path) {
+  const std::string copy = DamagedCopyPath(path);
   const Engine::FileResult result = Engine::FileStorage::Copy(path, copy);
   if (!result.ok) {
     Engine::Log::Error("[SaveManager] Could not keep a copy of the damaged save file: " + result.error);
@@ -142,7 +177,11 @@ std::string SaveManager::KeepDamagedCopy(const std::string& path) {
 
 bool SaveManager::TryLoadSave(std::optional<Engine::JsonNode>& out) {
   out.reset();
-  const std::string path = SaveFilePath();
+  PrepareFolder();
+  if (filePath.empty()) {
+    return false;  // save.txt leads out of the data folder: nothing there is the game's to read
+  }
+  const std::string path = filePath;
   FileRead read = ReadFile(path, key);
   switch (read.state) {
     case FileState::Missing:
@@ -163,7 +202,9 @@ bool SaveManager::TryLoadSave(std::optional<Engine::JsonNode>& out) {
                                                                       : read.text;
   if (fingerprint != lastDamagedText) {
     lastDamagedText = fingerprint;
-    const std::string copy = KeepDamagedCopy(path);
+    damagedCopyKept = true;
+    // A file too big to read is too big to copy as well: it is moved aside whole instead.
+    const std::string copy = read.tooLarge ? MoveDamagedFileAside(path) : KeepDamagedCopy(path);
     Engine::Log::Error("[SaveManager] LoadSave | The save file is treated as missing because " +
                        std::string(Describe(read.state)) + (read.error.empty() ? "" : " (" + read.error + ")") +
                        (copy.empty() ? std::string() : "; the damaged file was kept as " + copy));
@@ -171,9 +212,69 @@ bool SaveManager::TryLoadSave(std::optional<Engine::JsonNode>& out) {
   return false;
 }
 
+void SaveManager::PrepareFolder() {
+  if (folderPrepared) {
+    return;
+  }
+  folderPrepared = true;
+  const std::string folder = Engine::FileStorage::DataFolder();
+  const std::string nominal = SaveFilePath();
+  const Engine::FileResult resolved = Engine::FileStorage::ResolveInside(nominal, folder, filePath);
+  if (!resolved.ok) {
+    filePath.clear();
+    savingRefused = true;
+    Engine::Log::Error("[SaveManager] The save file is neither read nor written: " + resolved.error);
+    ReportProblem(resolved.error);
+    return;
+  }
+  std::string why;
+  switch (folderLock.TryAcquire(folder, why)) {
+    case Engine::FileLock::Outcome::Acquired:
+      if (const int removed = Engine::FileStorage::RemoveStaleTemporaryFiles(filePath); removed > 0) {
+        Engine::Log::Info("[SaveManager] Removed " + std::to_string(removed) +
+                          " temporary files that a run which ended without finishing its save left behind");
+      }
+      break;
+    case Engine::FileLock::Outcome::HeldElsewhere:
+      // Two runs writing one file in turn would each drop what the other earned.
+      savingRefused = true;
+      Engine::Log::Error("[SaveManager] Another copy of the game is using the data folder " + folder +
+                         "; this one will not save");
+      ReportProblem("another copy of the game is using its data folder");
+      break;
+    case Engine::FileLock::Outcome::Failed:
+      // Most likely a folder that cannot be written; the saves themselves will say so.
+      Engine::Log::Warning("[SaveManager] " + why);
+      break;
+  }
+}
+
+void SaveManager::ReportProblem(const std::string& reason) {
+  if (saveProblem.empty()) {
+    saveProblem = reason;
+  }
+}
+
+Engine::FrameRoutine SaveManager::WriteWhenDue() {
+  while (true) {
+    co_await Engine::EndOfFrame{};
+    const bool soonDue = soonSaveDue && Engine::Time::RealTime() - lastSaveTime >= SoonSeconds;
+    if (saveDue || soonDue) {
+      Save();
+    }
+  }
+}
+
 void SaveManager::Save() {
   if (!isInstance) {
     return;  // a second save manager has no saveables and must not overwrite the player's file
+  }
+  saveDue = false;
+  soonSaveDue = false;
+  lastSaveTime = Engine::Time::RealTime();
+  PrepareFolder();
+  if (savingRefused) {
+    return;
   }
   SaveMap sections;
   for (const auto& entry : saveables) {
@@ -194,15 +295,21 @@ void SaveManager::Save() {
       return;
     }
   }
-  const Engine::FileResult result = Engine::FileStorage::WriteAll(SaveFilePath(), BuildFileText(sections, key));
+  const Engine::FileResult result = Engine::FileStorage::WriteAll(filePath, BuildFileText(sections, key));
   if (!result.ok) {
     Engine::Log::Error("[SaveManager] Save | Could not write the save file, the previous one is kept: " + result.error);
+    ReportProblem(result.error);
   }
 }
 
 void SaveManager::Awake() { isInstance = SetInstance(); }
 
-void SaveManager::Start() { Engine::Log::Info("Save file path: " + SaveFilePath()); }
+void SaveManager::Start() {
+  Engine::Log::Info("Save file path: " + SaveFilePath());
+  if (isInstance) {
+    StartRoutine(WriteWhenDue());
+  }
+}
 
 void SaveManager::OnApplicationPause(bool paused) {
   if (paused) {
@@ -210,6 +317,9 @@ void SaveManager::OnApplicationPause(bool paused) {
   }
 }
 
-void SaveManager::OnDestroy() { Save(); }
+void SaveManager::OnDestroy() {
+  Save();
+  folderLock.Release();
+}
 
 }  // namespace Tovrek

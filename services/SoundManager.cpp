@@ -110,6 +110,7 @@ void SoundManager::SetSoundTypeOnOff(SoundType type, bool isOn) {
     }
     isSoundEffectsOn = isOn;
   }
+  SaveManager::RequestSave();
   if (isOn) {
     PlayAtStart(type);
   } else {

@@ -60,6 +60,7 @@ bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Part
   RewardAdGrantedPopup* rewardGranted = BuildRewardAdGrantedPopup(popupsRoot);
   ConsentPopup* consent = BuildConsentPopup(popupsRoot);
   BrokenLevelPopup* brokenLevel = BuildBrokenLevelPopup(popupsRoot);
+  SaveProblemPopup* saveProblem = BuildSaveProblemPopup(popupsRoot);
 
   // ---- The managers, after the canvas (see the class comment).
   SceneObject* managers = SceneObject::Create("Managers");
@@ -80,8 +81,10 @@ bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Part
   auto* popupManager = managers->AddComponent<PopupManager>();
   popupManager->popupInfos = {{"level_complete", levelComplete},    {"purchase_pack", purchasePack},
                               {"not_enough_coins", notEnough},      {"settings", settings},
-                              {"reward_ad_granted", rewardGranted}, {"consent", consent}};
+                              {"reward_ad_granted", rewardGranted}, {"consent", consent},
+                              {"save_problem", saveProblem}};
   popupManager->popupInfos.push_back({BrokenLevelPopup::PopupId, brokenLevel});
+  managers->AddComponent<SaveProblemNotice>();
   auto* adsManager = managers->AddComponent<MobileAdsManager>();
   adsManager->consentPopupId = "consent";
   adsManager->showConsentPopup = true;  // a first start asks before any ad is requested

@@ -14,6 +14,7 @@
 #include "screens/MainScreen.h"
 #include "screens/NotEnoughCurrencyPopup.h"
 #include "screens/PurchasePackPopup.h"
+#include "screens/SaveProblemPopup.h"
 #include "screens/SettingsPopup.h"
 #include "screens/TopBar.h"
 
@@ -38,6 +39,7 @@ SettingsPopup* BuildSettingsPopup(Engine::SceneObject* parent);
 RewardAdGrantedPopup* BuildRewardAdGrantedPopup(Engine::SceneObject* parent);
 ConsentPopup* BuildConsentPopup(Engine::SceneObject* parent);
 BrokenLevelPopup* BuildBrokenLevelPopup(Engine::SceneObject* parent);
+SaveProblemPopup* BuildSaveProblemPopup(Engine::SceneObject* parent);
 
 // Shared frames.
 // A full-size screen object with the component, its id and the game's slide transitions.

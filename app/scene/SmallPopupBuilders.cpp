@@ -153,4 +153,14 @@ ConsentPopup* BuildConsentPopup(SceneObject* parent) {
   return popup;
 }
 
+SaveProblemPopup* BuildSaveProblemPopup(SceneObject* parent) {
+  SceneObject* panel = nullptr;
+  auto* popup = MakePopup<SaveProblemPopup>(parent, "SaveProblemPopup", {Theme::PopupWidth, 800}, panel);
+  popup->canAndroidBackClosePopup = true;
+  Title(panel, "NOT SAVED");
+  popup->messageText = Message(panel, {0, 60}, {780, 320});
+  CloseButton(popup, panel, {0, -260}, {640, 150}, "OK", Theme::PrimaryButton);
+  return popup;
+}
+
 }  // namespace Tovrek::Tessary::SceneBuilders

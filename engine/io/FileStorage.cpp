@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 
 #include "engine/Log.h"
@@ -122,16 +124,36 @@ bool FileStorage::Exists(const std::string& path) {
 }
 
 FileText FileStorage::ReadAll(const std::string& path) {
+  return ReadAll(path, std::numeric_limits<std::uintmax_t>::max());
+}
+
+FileText FileStorage::ReadAll(const std::string& path, std::uintmax_t maxBytes) {
   FileText result;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     result.error = ErrnoText("Could not open", path);
     return result;
   }
+  struct stat info {};
+  if (::fstat(::fileno(file), &info) == 0 && info.st_size > 0 && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    std::fclose(file);
+    result.tooLarge = true;
+    result.error = path + " is " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
+                   " it may be";
+    return result;
+  }
   char buffer[64 * 1024];
   while (true) {
     const std::size_t count = std::fread(buffer, 1, sizeof buffer, file);
     result.text.append(buffer, count);
+    if (result.text.size() > maxBytes) {
+      // It grew while it was read: the limit holds all the same.
+      std::fclose(file);
+      result.text.clear();
+      result.tooLarge = true;
+      result.error = path + " grew past the " + std::to_string(maxBytes) + " bytes it may be";
+      return result;
+    }
     if (count < sizeof buffer) {
       break;
     }
@@ -206,6 +228,86 @@ FileResult FileStorage::Copy(const std::string& from, const std::string& to) {
     return FileResult::Failure(source.error);
   }
   return WriteAll(to, source.text);
+}
+
+FileResult FileStorage::Move(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    return FileResult::Failure(ErrnoText("Could not move " + from + " to", to));
+  }
+  const std::string folder = ParentFolder(to);
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) {
+    return FileResult::Failure(ErrnoText("Could not open folder", folder));
+  }
+  const int synced = Sync(folderFd);
+  ::close(folderFd);
+  return synced == 0 ? FileResult::Success() : FileResult::Failure(ErrnoText("Could not sync folder", folder));
+}
+
+FileResult FileStorage::ResolveInside(const std::string& path, const std::string& folder, std::string& resolved) {
+  resolved = path;
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+    return FileResult::Success();
+  }
+  std::error_code error;
+  const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+  if (error) {
+    return FileResult::Failure(path + " is a link that cannot be followed: " + error.message());
+  }
+  const std::filesystem::path home = std::filesystem::weakly_canonical(folder, error);
+  if (error) {
+    return FileResult::Failure("the folder " + folder + " cannot be found: " + error.message());
+  }
+  const std::filesystem::path inside = target.lexically_relative(home);
+  if (inside.empty() || inside == "." || *inside.begin() == "..") {
+    return FileResult::Failure(path + " is a link to " + target.string() + ", outside the folder " + home.string());
+  }
+  resolved = target.string();
+  return FileResult::Success();
+}
+
+int FileStorage::RemoveStaleTemporaryFiles(const std::string& path) {
+  const std::string folder = ParentFolder(path);
+  const auto slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder, error);
+  if (error) {
+    return 0;
+  }
+  int removed = 0;
+  for (const auto& entry : entries) {
+    const std::string file = entry.path().filename().string();
+    // Temporaries of the file itself and of the copies kept beside it: NAME...tmp-PID-COUNTER.
+    const auto marker = file.rfind(".tmp-");
+    if (file.rfind(name, 0) != 0 || marker == std::string::npos || marker < name.size()) {
+      continue;
+    }
+    const std::string tail = file.substr(marker + 5);
+    const auto dash = tail.find('-');
+    const auto digits = [](const std::string& text) {
+      return !text.empty() && text.size() < 12 && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (dash == std::string::npos || !digits(tail.substr(0, dash)) || !digits(tail.substr(dash + 1))) {
+      continue;
+    }
+    const long pid = std::stol(tail.substr(0, dash));
+    // This process writes only while the caller waits, so a file with its own number is a dead
+    // run's (pids come round again, in containers often the same one); any other live process
+    // may be in the middle of its write.
+    const bool alive = pid != ::getpid() && pid > 0 && pid <= std::numeric_limits<pid_t>::max() &&
+                       (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    if (alive) {
+      continue;
+    }
+    if (::unlink(entry.path().c_str()) == 0) {
+      ++removed;
+    } else {
+      Log::Warning("[FileStorage] " + ErrnoText("Could not remove the stale temporary file", entry.path().string()));
+    }
+  }
+  return removed;
 }
 
 void FileStorage::SetSyncFunctionForTesting(SyncFunction function) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,7 @@ struct FileText {
   bool ok = false;
   std::string text;
   std::string error;
+  bool tooLarge = false;  // the file is bigger than the reader's limit; nothing was read
 
   explicit operator bool() const { return ok; }
 };
@@ -38,9 +40,24 @@ public:
 
   static bool Exists(const std::string& path);
   static FileText ReadAll(const std::string& path);
+  // Reads nothing from a file larger than maxBytes (tooLarge is set): a file that size cannot be
+  // what it claims to be, and reading it whole could take all the memory there is.
+  static FileText ReadAll(const std::string& path, std::uintmax_t maxBytes);
   static FileResult WriteAll(const std::string& path, std::string_view text);
   // A plain copy, itself written durably; the source is left alone.
   static FileResult Copy(const std::string& from, const std::string& to);
+  // Renames a file within its folder and makes the rename durable.
+  static FileResult Move(const std::string& from, const std::string& to);
+
+  // A link at `path` is followed when it ends inside `folder`: `resolved` receives the file that
+  // writes go to (the path itself when it is no link). A link that leads anywhere else fails,
+  // so that nothing outside the folder is ever read or replaced through it.
+  static FileResult ResolveInside(const std::string& path, const std::string& folder, std::string& resolved);
+
+  // Removes the temporary files that writes of `path` left behind when their process died (a
+  // kill or a power cut between creating one and renaming it). Files of a process that is still
+  // alive are left alone, since it may be writing one at this very moment. Returns how many went.
+  static int RemoveStaleTemporaryFiles(const std::string& path);
 
   // Lets tests make the flush to disk fail, as a full or failing disk would. Null restores fsync.
   using SyncFunction = int (*)(int fileDescriptor);

@@ -123,6 +123,7 @@ TEST_F(SaveReliabilityTest, KilledAtRandomInstantsTheSaveIsThePreviousOrTheNextA
   int fileCoins = -1;  // what the save file held after the last kill (-1: no file yet)
   int unreadable = 0;
   int startsMatching = 0;
+  int staleAtAStart = 0;  // temporary files of killed runs still there once a start is under way
   for (int trial = 0; trial < trials; ++trial) {
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
@@ -139,6 +140,14 @@ TEST_F(SaveReliabilityTest, KilledAtRandomInstantsTheSaveIsThePreviousOrTheNextA
     if (fileCoins >= 0) {
       ASSERT_EQ(loaded, fileCoins) << "trial " << trial << ": the start did not load the save file";
       ++startsMatching;
+    }
+    // The start has cleared what earlier kills left half-written; only the live run's own
+    // temporary file may be there.
+    for (const fs::path& temporary : Siblings("save.txt.tmp-")) {
+      if (temporary.filename().string().rfind("save.txt.tmp-" + std::to_string(child) + "-", 0) != 0) {
+        ++staleAtAStart;
+        ADD_FAILURE() << "trial " << trial << ": a killed run's " << temporary.filename() << " is still there";
+      }
     }
     ::usleep(static_cast<useconds_t>(delayMicroseconds(random)));
     ASSERT_EQ(::kill(child, SIGKILL), 0);
@@ -170,7 +179,9 @@ TEST_F(SaveReliabilityTest, KilledAtRandomInstantsTheSaveIsThePreviousOrTheNextA
   }
   EXPECT_TRUE(Siblings("save.txt.damaged").empty()) << "no start found a damaged file";
   std::cout << "[ figures ] kill trials: " << trials << ", unreadable saves: " << unreadable
-            << ", starts that loaded the killed save: " << startsMatching << ", final coins: " << fileCoins << "\n";
+            << ", starts that loaded the killed save: " << startsMatching << ", final coins: " << fileCoins
+            << ", stale temporary files found after a start: " << staleAtAStart
+            << ", temporary files left by the last kill: " << Siblings("save.txt.tmp-").size() << "\n";
 }
 
 // ---- Failing writes: each step of the replace fails, once and for good.

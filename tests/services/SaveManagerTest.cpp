@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -15,6 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "engine/io/FileLock.h"
 #include "engine/io/FileStorage.h"
 #include "services/SaveManager.h"
 #include "services/Utilities.h"
@@ -361,4 +363,286 @@ TEST_F(SaveManagerTest, KilledWhileSavingNeverLeavesAHalfWrittenFile) {
   // Kills that all came before a child's first write would prove nothing.
   EXPECT_GT(overwritten, 20) << "too few children replaced the file before they were killed";
   std::cout << "[          ] in " << overwritten << " of 200 trials the child had replaced the file\n";
+}
+
+// ---- Saving while the game runs: a change is on disk at the end of its frame, piece moves at
+// most once a second.
+
+namespace {
+
+struct RequestCase {
+  const char* name;
+  void (*request)();   // what the saveable says about its change (null: nothing)
+  float frameSeconds;  // how long the frame after the change lasts, counted from the last save
+  bool writtenAtOnce;  // the change is in the file at the end of that frame
+  bool writtenLater;   // ... or, without another word, once a second has passed since the last save
+};
+
+const RequestCase requestCases[] = {
+    {"nothing said", nullptr, 0.1f, false, false},
+    {"a change", &SaveManager::RequestSave, 0.1f, true, true},
+    {"a piece move soon after a save", &SaveManager::RequestSaveSoon, 0.5f, false, true},
+    {"a piece move a second after a save", &SaveManager::RequestSaveSoon, 1.0f, true, true},
+};
+
+}  // namespace
+
+TEST_F(SaveManagerTest, ChangesAreWrittenAtTheEndOfTheirFrameAndPieceMovesAtMostOnceASecond) {
+  for (const RequestCase& item : requestCases) {
+    SCOPED_TRACE(item.name);
+    fs::remove(SavePath());
+    Run run = StartRun({"game"});
+    run.scene->RunFrame(0.016f);
+    run.vaults[0]->state.Set("coins", 1);
+    SaveManager::RequestSave();
+    EXPECT_FALSE(fs::exists(SavePath())) << "nothing is written before the frame ends";
+    run.scene->RunFrame(0.016f);
+    ASSERT_EQ(DecodedFile(), R"({"game":{"coins":1}})") << "the first change is written at the end of its frame";
+
+    run.vaults[0]->state.Set("coins", 2);
+    if (item.request != nullptr) {
+      item.request();
+    }
+    run.scene->RunFrame(item.frameSeconds);
+    EXPECT_EQ(DecodedFile(), item.writtenAtOnce ? R"({"game":{"coins":2}})" : R"({"game":{"coins":1}})");
+    for (int frame = 0; frame < 80; ++frame) {
+      run.scene->RunFrame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(DecodedFile(), item.writtenLater ? R"({"game":{"coins":2}})" : R"({"game":{"coins":1}})");
+  }
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+}
+
+TEST_F(SaveManagerTest, ManyPieceMovesInOneSecondAreOneWrite) {
+  Run run = StartRun({"game"});
+  run.scene->RunFrame(0.016f);
+  SaveManager::RequestSave();
+  run.scene->RunFrame(0.016f);
+  int writes = 0;
+  std::string last = DecodedFile();
+  for (int move = 0; move < 30; ++move) {  // a piece placed or lifted every frame for half a second
+    run.vaults[0]->state.Set("move", move);
+    SaveManager::RequestSaveSoon();
+    run.scene->RunFrame(1.0f / 60.0f);
+    const std::string now = DecodedFile();
+    writes += now != last ? 1 : 0;
+    last = now;
+  }
+  EXPECT_EQ(writes, 0) << "the moves within a second of the last save wait";
+  for (int frame = 0; frame < 40; ++frame) {
+    run.scene->RunFrame(1.0f / 60.0f);
+    const std::string now = DecodedFile();
+    writes += now != last ? 1 : 0;
+    last = now;
+  }
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(last, R"({"game":{"move":29}})") << "the one write has the last move";
+}
+
+// ---- The size limit: no real save comes near it, a bigger file is damage.
+
+namespace {
+
+// The game's section of a player with that many unfinished levels, each of 18 pieces all on the
+// board and all hinted: far more than the game can ever hold.
+SaveMap GameSectionWithUnfinishedLevels(int count) {
+  SaveList levels;
+  for (int i = 0; i < count; ++i) {
+    std::string placed;
+    SaveList hints;
+    for (int piece = 0; piece < 18; ++piece) {
+      placed += (piece == 0 ? "" : ",") + std::to_string(10 + piece % 7) + "," + std::to_string(10 + piece / 7);
+      hints.items.emplace_back(piece);
+    }
+    SaveMap data;
+    data.Add("timestamp", "c487e36863aea92a");
+    data.Add("placed_cell_positions", placed);
+    data.Add("hints_placed", hints);
+    SaveMap entry;
+    entry.Add("id", "hexagons_columns_master_" + std::to_string(i));
+    entry.Add("data", data);
+    levels.items.emplace_back(entry);
+  }
+  SaveMap game;
+  game.Add("level_save_datas", levels);
+  game.Add("num_levels_till_ad", 2);
+  return game;
+}
+
+}  // namespace
+
+TEST_F(SaveManagerTest, ASaveBiggerThanAnyRealOneIsMovedAsideUnreadAndTheGameStartsFromDefaults) {
+  SaveMap big;
+  big.Add("game", GameSectionWithUnfinishedLevels(10000));
+  const std::string tenThousand = SaveManager::BuildFileText(big, SaveSettings::DefaultKey);
+  std::cout << "[          ] a save of 10 000 unfinished levels: " << tenThousand.size() << " bytes, the limit "
+            << SaveManager::MaxFileBytes << "\n";
+  // A whole, readable save just over the limit (each scrambled character takes three bytes).
+  std::string padded = R"({"game":{"level":5,"filler":")";
+  const std::string end = R"("}})";
+  padded += std::string(SaveManager::MaxFileBytes / 3 + 1 - padded.size() - end.size(), 'x') + end;
+  const std::string overLimit = Utilities::EncryptDecrypt(padded, SaveSettings::DefaultKey);
+  ASSERT_GT(overLimit.size(), SaveManager::MaxFileBytes);
+  ASSERT_LE(overLimit.size(), SaveManager::MaxFileBytes + 3);
+
+  const struct {
+    const char* name;
+    const std::string& bytes;
+    bool read;
+  } cases[] = {
+      {"10 000 unfinished levels", tenThousand, true},
+      {"just over the limit", overLimit, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& copy : DamagedCopies()) {
+      fs::remove(copy);
+    }
+    WriteRaw(c.bytes);
+    {
+      Run run = StartRun({"game"});
+      EXPECT_EQ(run.vaults[0]->loaded.has_value(), c.read);
+      run.vaults[0]->state.Add("level", 6);
+    }
+    EXPECT_EQ(DecodedFile(), R"({"game":{"level":6}})") << "the next save is whole";
+    const auto copies = DamagedCopies();
+    if (c.read) {
+      EXPECT_TRUE(copies.empty());
+      continue;
+    }
+    EXPECT_TRUE(log.Has(LogLevel::Error, "more than the 16777216"));
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(fs::file_size(copies[0]), c.bytes.size()) << "the big file is kept whole";
+  }
+}
+
+// ---- Files in the data folder that are not the save file.
+
+TEST_F(SaveManagerTest, AStartRemovesTheTemporaryFilesOfDeadRunsOnly) {
+  const pid_t dead = ::fork();
+  ASSERT_GE(dead, 0);
+  if (dead == 0) {
+    ::_exit(0);
+  }
+  ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+  const std::string deadPid = std::to_string(dead);
+  const std::string livePid = std::to_string(::getppid());  // whoever started the tests lives on
+  const struct {
+    std::string name;
+    bool stale;
+  } files[] = {
+      {"save.txt.tmp-" + deadPid + "-0", true},
+      {"save.txt.tmp-" + deadPid + "-17", true},
+      {"save.txt.tmp-" + std::to_string(::getpid()) + "-3", true},  // a dead run that had this pid
+      {"save.txt.damaged-20261224-101010.tmp-" + deadPid + "-2", true},
+      {"save.txt.tmp-" + livePid + "-0", false},  // a live process may be writing it now
+      {"save.txt.tmp-notes", false},
+      {"save.txt.tmp-" + deadPid, false},
+      {"notes.txt.tmp-" + deadPid + "-0", false},
+  };
+  for (const auto& file : files) {
+    std::ofstream(folder + "/" + file.name) << std::string(1000, 'x');
+  }
+  Run run = StartRun({"game"});
+  for (const auto& file : files) {
+    EXPECT_EQ(fs::exists(folder + "/" + file.name), !file.stale) << file.name;
+  }
+}
+
+TEST_F(SaveManagerTest, ASaveWithEveryBadSectionIsCopiedAsideOnce) {
+  WriteRaw(Utilities::EncryptDecrypt(
+      R"({"game":null,"currency_manager":null,"sound_manager":null,"mobile_ads_manager":null})",
+      SaveSettings::DefaultKey));
+  {
+    Run run = StartRun({"game", "currency_manager", "sound_manager", "mobile_ads_manager"});
+    for (const Vault* vault : run.vaults) {
+      EXPECT_FALSE(vault->loaded.has_value()) << vault->id;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error, "is not an object"), 4) << "each bad section is reported";
+  }
+  EXPECT_EQ(DamagedCopies().size(), 1u);
+}
+
+TEST_F(SaveManagerTest, ALinkedSaveIsWrittenThroughInsideTheFolderAndRefusedOutsideIt) {
+  char outsidePattern[] = "/tmp/tessary-outside-XXXXXX";
+  ASSERT_NE(::mkdtemp(outsidePattern), nullptr);
+  const std::string outside = outsidePattern;
+  fs::create_directories(folder + "/profiles");
+  const std::string before = Utilities::EncryptDecrypt(R"({"game":{"level":1}})", SaveSettings::DefaultKey);
+  const struct {
+    const char* name;
+    std::string target;
+    bool followed;
+  } cases[] = {
+      {"into a folder inside", folder + "/profiles/save.txt", true},
+      {"relative, inside", "profiles/save.txt", true},
+      {"to another folder", outside + "/save.txt", false},
+      {"out and back through ..", "../" + fs::path(outside).filename().string() + "/save.txt", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(SavePath());
+    const std::string target = c.target[0] == '/' ? c.target : folder + "/" + c.target;
+    ASSERT_TRUE(Engine::FileStorage::WriteAll(target, before).ok);
+    fs::create_symlink(c.target, SavePath());
+    const int errorsBefore = log.CountLevel(LogLevel::Error);
+    {
+      Run run = StartRun({"game"});
+      EXPECT_EQ(run.vaults[0]->loaded.has_value(), c.followed);
+      EXPECT_EQ(run.manager->SaveProblem().empty(), c.followed) << run.manager->SaveProblem();
+      run.vaults[0]->state.Add("level", 2);
+    }
+    EXPECT_TRUE(fs::is_symlink(SavePath())) << "the link stays a link";
+    const std::string written =
+        Utilities::EncryptDecrypt(Engine::FileStorage::ReadAll(target).text, SaveSettings::DefaultKey);
+    EXPECT_EQ(written, c.followed ? R"({"game":{"level":2}})" : R"({"game":{"level":1}})");
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), errorsBefore + (c.followed ? 0 : 1)) << "a refusal is said once";
+  }
+  fs::remove_all(outside);
+}
+
+// ---- Two copies of the game on one data folder, and a folder that cannot be written.
+
+TEST_F(SaveManagerTest, WhileAnotherRunHoldsTheFolderNothingIsWrittenAndThePlayerIsTold) {
+  {
+    Run first = StartRun({"currency_manager"});
+    first.vaults[0]->state.Add("coins", 300);
+  }
+  const std::string firstSave = DecodedFile();
+  Engine::FileLock other;  // the first copy of the game, still running
+  std::string why;
+  ASSERT_EQ(other.TryAcquire(folder, why), Engine::FileLock::Outcome::Acquired) << why;
+  {
+    Run second = StartRun({"currency_manager"});
+    ASSERT_TRUE(second.vaults[0]->loaded.has_value()) << "the second copy still reads the progress";
+    EXPECT_NE(second.manager->SaveProblem().find("another copy"), std::string::npos);
+    second.vaults[0]->state.Add("coins", 500);
+    second.scene->SendApplicationPause(true);
+  }
+  EXPECT_EQ(DecodedFile(), firstSave) << "the second copy never wrote";
+  other.Release();
+  {
+    Run third = StartRun({"currency_manager"});
+    EXPECT_EQ(third.manager->SaveProblem(), "");
+    third.vaults[0]->state.Add("coins", 700);
+  }
+  EXPECT_EQ(DecodedFile(), R"({"currency_manager":{"coins":700}})") << "once the folder is free saving works again";
+}
+
+TEST_F(SaveManagerTest, EveryFailedSaveIsLoggedAndTheFirstReasonIsKeptForThePlayer) {
+  Run run = StartRun({"game"});
+  run.scene->RunFrame(0.016f);
+  Engine::FileStorage::SetSyncFunctionForTesting(&FailingSync);
+  for (int save = 0; save < 3; ++save) {
+    run.vaults[0]->state.Set("level", save);
+    SaveManager::RequestSave();
+    run.scene->RunFrame(0.016f);
+  }
+  Engine::FileStorage::SetSyncFunctionForTesting(nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error, "Could not write the save file"), 3) << "each failure is logged";
+  EXPECT_NE(run.manager->SaveProblem().find("Could not sync"), std::string::npos) << run.manager->SaveProblem();
+  run.vaults[0]->state.Set("level", 9);
+  SaveManager::RequestSave();
+  run.scene->RunFrame(0.016f);
+  EXPECT_EQ(DecodedFile(), R"({"game":{"level":9}})") << "the next save tries again";
 }

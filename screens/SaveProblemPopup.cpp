@@ -1,0 +1,34 @@
+#include "screens/SaveProblemPopup.h"
+
+#include <any>
+
+#include "engine/Log.h"
+#include "services/SaveManager.h"
+#include "ui/PopupManager.h"
+
+namespace Tovrek::Tessary {
+
+void SaveProblemPopup::OnShowing(const Popup::Values& inData) {
+  Popup::OnShowing(inData);
+  const auto* reason = inData.empty() ? nullptr : std::any_cast<std::string>(&inData[0]);
+  if (auto* message = messageText.Get()) {
+    message->text = std::string(MessagePrefix) + (reason != nullptr ? *reason : std::string("unknown reason"));
+  }
+}
+
+void SaveProblemNotice::Update() {
+  if (told || !SaveManager::Exists()) {
+    return;
+  }
+  const std::string& problem = SaveManager::Instance()->SaveProblem();
+  if (problem.empty()) {
+    return;
+  }
+  told = true;
+  Engine::Log::Warning(std::string("[SaveProblemNotice] ") + SaveProblemPopup::MessagePrefix + problem);
+  if (PopupManager* popups = PopupManager::Instance()) {
+    popups->Show(popupId, {std::any(problem)});
+  }
+}
+
+}  // namespace Tovrek::Tessary
