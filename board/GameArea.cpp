@@ -331,9 +331,10 @@ void GameArea::CreateShapes(LevelData& level) {
     marker->SetParent(shapesContainer->Owner(), false);
     shapeObject->shapeContainerMarker = marker;
   }
-  // Only now is the smallest fit known; every piece in the tray is drawn at that one scale.
-  for (const auto& shapeObject : shapeObjects) {
-    MoveToShapeMarker(*shapeObject);
+  // Only now is the smallest fit known; every piece in the tray is drawn at that one scale. Last
+  // made first, so each container leaves the board as its newest child.
+  for (auto shapeObject = shapeObjects.rbegin(); shapeObject != shapeObjects.rend(); ++shapeObject) {
+    MoveToShapeMarker(**shapeObject);
   }
 }
 

@@ -87,7 +87,10 @@ std::shared_ptr<ObjectPool> GameArea::CreateObjectPool(const Engine::Handle<Scen
   if (!prefab) {
     return nullptr;
   }
-  return std::make_shared<ObjectPool>(prefab.Get(), 1, container, ObjectPool::PoolBehaviour::FadeGroup);
+  // Each pool keeps its free clones in a folder of its own, so that taking one never has to look
+  // past the free clones of the other pools.
+  SceneObject* folder = SceneObject::Create(prefab->Name() + "_pool", container);
+  return std::make_shared<ObjectPool>(prefab.Get(), 1, folder, ObjectPool::PoolBehaviour::FadeGroup);
 }
 
 void GameArea::ReturnAllTilesToPool(TilePrefabs& prefabs) {
@@ -121,11 +124,11 @@ void GameArea::SetupLevel(std::shared_ptr<LevelData> level,
   SetupShapesContainer(static_cast<int>(activeLevelData->Shapes().size()));
   CreateShapes(*activeLevelData);
 
-  // The level play recorded these positions from accepted drops, so the placement rule is not
-  // run again. A saved state can still come from an older or damaged save file, though: a
-  // position that does not lie on this level's cells leaves its piece in the tray, and the level
-  // play hears so, or it would count the piece as placed and could end the level with it still
-  // in the tray.
+  // The level play recorded these positions from accepted drops, but a saved state can still
+  // come from an older or damaged save file. A piece whose saved place is not free open cells of
+  // this level (off the grid, on a blank or block cell, or over a piece restored before it) goes
+  // back to the tray, and the level play hears so: otherwise it would keep a piece on the grid
+  // that covers nothing, or two pieces on one cell, and could end the level with cells bare.
   for (std::size_t i = 0; i < placedCellPositions.size(); ++i) {
     if (!placedCellPositions[i]) {
       continue;
@@ -140,10 +143,13 @@ void GameArea::SetupLevel(std::shared_ptr<LevelData> level,
     ShapeObject& shapeObject = *shapeObjects[i];
     const auto cells = GetShapeGridTiles(shapeObject, shapeObject.shape->Anchor(), cell);
     const bool onLevel = cells && std::all_of(cells->begin(), cells->end(), [](GridTile* t) { return t != nullptr; });
-    if (!onLevel) {
-      Engine::Log::Warning("[GameArea] SetupLevel | Saved position " + cell.ToString() + " of piece " +
-                           std::to_string(i) + " skipped: it does not lie on the grid of level " +
-                           activeLevelData->Id());
+    const bool free =
+        onLevel && std::all_of(cells->begin(), cells->end(), [](const GridTile* t) { return t->CanPlaceShapeTile(); });
+    if (!free) {
+      Engine::Log::Warning(
+          "[GameArea] SetupLevel | Saved position " + cell.ToString() + " of piece " + std::to_string(i) +
+          " skipped: " + (onLevel ? "it covers a block cell or another piece" : "it does not lie on the grid") +
+          " of level " + activeLevelData->Id());
       ReportShapePlaced(*shapeObject.shape, std::nullopt);
       continue;
     }

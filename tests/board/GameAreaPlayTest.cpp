@@ -488,6 +488,53 @@ TEST_F(GameAreaPlayTest, SetupLevelRestoresPlacementsAndHintsAndSkipsWhatDoesNot
   EXPECT_EQ(area->squareTilePrefabs.TilePool->PoolObjects().size(), made) << "tiles reused, none made";
 }
 
+// A damaged save may put pieces where no drop could: over a block cell or over another piece.
+// Each such piece goes back to the tray and the level play hears so; the piece restored first
+// keeps its cells.
+TEST_F(GameAreaPlayTest, SetupLevelSendsPiecesOnTakenOrBlockedCellsBackToTheTray) {
+  // Row 0: piece 0 (two cells), a block. Row 1: piece 1 (two cells), piece 2 (one cell).
+  auto level = Level(0, false, 2, 3, {3, 3, 1, 4, 4, 5});
+  const struct {
+    const char* what;
+    Placed placed;
+    std::vector<bool> onGrid;
+    std::vector<Report> reports;
+  } cases[] = {
+      {"two pieces on one cell",
+       {CellPos(0, 1), CellPos(0, 1), std::nullopt},
+       {true, false, false},
+       {{1, std::nullopt}}},
+      {"overlapping by one cell",
+       {CellPos(0, 0), CellPos(1, 0), CellPos(1, 0)},
+       {true, false, false},
+       {{1, std::nullopt}, {2, std::nullopt}}},
+      {"a cell of the piece on the block",
+       {CellPos(1, 0), CellPos(0, 1), CellPos(2, 1)},
+       {false, true, true},
+       {{0, std::nullopt}}},
+  };
+  for (const auto& c : cases) {
+    reports.clear();
+    Show(level, c.placed);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(Piece(i).isOnGrid, c.onGrid[static_cast<std::size_t>(i)]) << c.what << ", piece " << i;
+      if (!c.onGrid[static_cast<std::size_t>(i)]) {
+        EXPECT_TRUE(IsInTray(i)) << c.what << ", piece " << i;
+      }
+    }
+    EXPECT_EQ(reports, c.reports) << c.what;
+    // Every open cell is marked by at most the one piece restored onto it.
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 3; ++x) {
+        const GameArea::ShapeObject* owner = Cell(x, y).placedShape;
+        if (owner != nullptr) {
+          EXPECT_TRUE(owner->isOnGrid) << c.what << ", cell " << CellPos(x, y).ToString();
+        }
+      }
+    }
+  }
+}
+
 TEST_F(GameAreaPlayTest, AfterTheLevelIsCompletedPressesAndHintsAreIgnored) {
   // A single piece; the level play completes the level inside the report of its drop, as the
   // game does.
