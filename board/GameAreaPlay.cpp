@@ -120,6 +120,7 @@ void GameArea::SetupLevel(std::shared_ptr<LevelData> level,
   SizeAndPositionContainers();
   Clear();
   gridLevelData = activeLevelData;
+  twinGroups = GameManager::TwinGroups(*activeLevelData);
   CreateGrid(*activeLevelData);
   SetupShapesContainer(static_cast<int>(activeLevelData->Shapes().size()));
   CreateShapes(*activeLevelData);
@@ -184,6 +185,7 @@ void GameArea::Clear() {
   shapeObjects.clear();
   hintShapeObjects.clear();
   gridTiles.clear();
+  twinGroups.clear();
   gridLevelData = nullptr;
 }
 
@@ -200,6 +202,10 @@ void GameArea::DisplayHint(int shapeIndex) {
   const LevelData::Shape& shape = shapes[static_cast<std::size_t>(shapeIndex)];
   std::shared_ptr<ShapeObject> hint = CreateShape(*activeLevelData, shape, false);
   hintShapeObjects.push_back(hint);
+  // Twins share their cells, so the copy is the same whichever twin it stands for; only the
+  // colour tells, and it is that of the twin the player still has to place.
+  SetShapeTileColor(*hint,
+                    GameManager::HintPieceForSpot(*activeLevelData, twinGroups, PlacedCellPositions(), shapeIndex));
   auto* fadeGroup = hint->tileContainer->AddComponent<Engine::FadeGroup>();
   fadeGroup->interactable = false;
   fadeGroup->blocksInput = false;
@@ -210,6 +216,41 @@ void GameArea::DisplayHint(int shapeIndex) {
   pulse->startOnFirstFrame = true;
   pulse->Play();
   MoveShapeToGrid(*hint, shape.Anchor());
+  RefreshHints();
+}
+
+std::vector<std::optional<CellPos>> GameArea::PlacedCellPositions() const {
+  std::vector<std::optional<CellPos>> positions(shapeObjects.size());
+  for (std::size_t i = 0; i < shapeObjects.size(); ++i) {
+    if (shapeObjects[i]->isOnGrid) {
+      positions[i] = shapeObjects[i]->gridCell;
+    }
+  }
+  return positions;
+}
+
+bool GameArea::IsSpotCovered(const LevelData::Shape& spot) const {
+  const GridTile* gridTile = GridTileAt(spot.Anchor());
+  if (gridTile == nullptr || gridTile->placedShape == nullptr || gridTile->placedShape->shape == nullptr) {
+    return false;
+  }
+  const LevelData::Shape& lying = *gridTile->placedShape->shape;
+  const auto groupOf = [this](int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < twinGroups.size()
+               ? twinGroups[static_cast<std::size_t>(index)]
+               : index;
+  };
+  return gridTile->placedShapeTilePos == lying.Anchor() && groupOf(lying.index) == groupOf(spot.index);
+}
+
+void GameArea::RefreshHints() {
+  // A hint over a piece that already lies right would only hide it; it waits until the spot is
+  // bare again.
+  for (const auto& hint : hintShapeObjects) {
+    if (SceneObject* container = hint->tileContainer.Get(); container != nullptr && hint->shape != nullptr) {
+      container->SetActive(!IsSpotCovered(*hint->shape));
+    }
+  }
 }
 
 void GameArea::OnActiveLevelCompleted(const std::string& /*eventId*/, const std::vector<std::any>& /*data*/) {
@@ -465,6 +506,8 @@ void GameArea::ShapePlacedOnGrid(ShapeObject& shapeObject, CellPos gridCell) {
     }
   }
   shapeObject.isOnGrid = true;
+  shapeObject.gridCell = gridCell;
+  RefreshHints();
 }
 
 bool GameArea::RemoveShapeFromGrid(ShapeObject& shapeObject, const GridTile& grabbedTile) {
@@ -480,6 +523,8 @@ bool GameArea::RemoveShapeFromGrid(ShapeObject& shapeObject, const GridTile& gra
     }
   }
   shapeObject.isOnGrid = false;
+  shapeObject.gridCell.reset();
+  RefreshHints();
   return true;
 }
 
