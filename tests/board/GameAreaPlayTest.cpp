@@ -686,3 +686,25 @@ TEST_F(GameAreaPlayTest, ReleasesReachTheLevelPlayAndTheLastDropCompletesTheLeve
   Release(0, CellCentre(1, 0));
   EXPECT_EQ(popups.size(), 1u);
 }
+
+// Two identical bars: with the first lying on the second's spot, the hint of the bare spot is
+// drawn in the colour of the bar still in the tray, and a hint over a spot a twin covers waits,
+// hidden, until that twin is lifted.
+TEST_F(GameAreaPlayTest, AHintStandsForTheTwinStillToPlaceAndHidesWhileItsSpotIsCovered) {
+  auto level = Level(0, false, 2, 3, {2, 2, 2, 3, 3, 3});
+  area->shapeColors = {Color::FromHex("#FF0000"), Color::FromHex("#00FF00")};
+  Show(level, {CellPos(0, 1), std::nullopt}, {0, 1});
+  ASSERT_EQ(area->hintShapeObjects.size(), 2u);
+  const GameArea::ShapeObject& bare = *area->hintShapeObjects[0];
+  const GameArea::ShapeObject& covered = *area->hintShapeObjects[1];
+  ExpectNear(bare.tiles[0]->Node().WorldPosition(), CellCentre(0, 0), "the bare spot's hint on the top row");
+  EXPECT_EQ(bare.tiles[0]->tileBkg->color, Color::FromHex("#00FF00")) << "the colour of the bar in the tray";
+  EXPECT_TRUE(bare.tileContainer->ActiveInHierarchy());
+  EXPECT_FALSE(covered.tileContainer->ActiveInHierarchy()) << "never drawn over the bar lying right";
+
+  // Lifting the bar off the bottom row bares its spot: that hint shows again.
+  Press(0, CellCentre(1, 1));
+  ASSERT_EQ(area->activeShapeObject.get(), &Piece(0));
+  EXPECT_TRUE(covered.tileContainer->ActiveInHierarchy());
+  Release(0, CellCentre(1, 1));
+}
