@@ -56,7 +56,8 @@ BENCHMARK(BM_BoardParseLevel)
     ->Unit(benchmark::kMicrosecond);
 
 // Parse plus SetupLevel: layout, clearing the previous level, grid, tray and pieces. The pools
-// are warm after the first round, as they are from the second level of a session on.
+// are warm after the first round, as they are from the second level of a session on. Sizes run
+// up to 64 × 64, the largest board a level may have; per_cell should stay about the same.
 void BM_BoardSetupLevel(benchmark::State& state) {
   Log::SetEcho(false);
   Device::SetScreen({1080, 1920}, 160);
@@ -70,12 +71,16 @@ void BM_BoardSetupLevel(benchmark::State& state) {
       scene.FlushDestroyed();
     }
     state.counters["pieces"] = static_cast<double>(area->shapeObjects.size());
+    // The time one cell costs: flat from board to board when set-up grows linearly.
+    state.counters["per_cell"] =
+        benchmark::Counter(static_cast<double>(state.range(1) * state.range(1)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   }
   Log::SetEcho(true);
 }
 BENCHMARK(BM_BoardSetupLevel)
     ->ArgNames({"type", "side"})
-    ->ArgsProduct({{0, 1, 2}, {16, 32}})
+    ->ArgsProduct({{0, 1, 2}, {10, 16, 32, 50, 64}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -331,9 +331,10 @@ void GameArea::CreateShapes(LevelData& level) {
     marker->SetParent(shapesContainer->Owner(), false);
     shapeObject->shapeContainerMarker = marker;
   }
-  // Only now is the smallest fit known; every piece in the tray is drawn at that one scale.
-  for (const auto& shapeObject : shapeObjects) {
-    MoveToShapeMarker(*shapeObject);
+  // Only now is the smallest fit known; every piece in the tray is drawn at that one scale. Last
+  // made first, so each container leaves the board as its newest child.
+  for (auto shapeObject = shapeObjects.rbegin(); shapeObject != shapeObjects.rend(); ++shapeObject) {
+    MoveToShapeMarker(**shapeObject);
   }
 }
 
@@ -455,12 +456,17 @@ void GameArea::PositionHexagonTile(Tile& tile, float x, float y, Vec2 tileSize, 
 }
 
 void GameArea::SetShapeTileColor(ShapeObject& shapeObject) {
-  if (shapeColors.empty() || shapeObject.shape == nullptr) {
+  if (shapeObject.shape != nullptr) {
+    SetShapeTileColor(shapeObject, shapeObject.shape->index);
+  }
+}
+
+void GameArea::SetShapeTileColor(ShapeObject& shapeObject, int pieceIndex) {
+  if (shapeColors.empty()) {
     return;
   }
   const auto count = static_cast<int>(shapeColors.size());
-  const Engine::Color color =
-      shapeColors[static_cast<std::size_t>(((shapeObject.shape->index % count) + count) % count)];
+  const Engine::Color color = shapeColors[static_cast<std::size_t>(((pieceIndex % count) + count) % count)];
   for (const auto& tile : shapeObject.tiles) {
     if (tile && tile->tileBkg) {
       tile->tileBkg->color = color;

@@ -73,6 +73,7 @@ public:
     std::vector<Engine::Handle<Tile>> tiles;                   // in the order of the shape's cells
     bool isOnGrid = false;
     bool isActiveShape = false;
+    std::optional<CellPos> gridCell;  // the cell under its anchor while it lies on the grid
   };
 
   // Authored.
@@ -131,7 +132,9 @@ public:
   void SetupLevel(LevelData& levelData, const LevelSaveData& levelSaveData);
   // The level with every piece in the tray and no hints (the level tools' view).
   void BuildLevel(std::shared_ptr<LevelData> level) { SetupLevel(std::move(level), {}, {}); }
-  // Shows a pulsing, see-through copy of the piece at its solution position.
+  // Shows a pulsing, see-through copy of the piece at its solution position, in the colour of
+  // the twin still to be placed there. A hint is hidden while a piece of its kind lies on its
+  // spot, and shows again when that piece is lifted.
   void DisplayHint(int shapeIndex);
   // Gives every tile back to its pool and removes the pieces and hints, ready for the next level.
   void Clear();
@@ -180,6 +183,8 @@ public:
   static void PositionTriangleTile(Tile& tile, CellPos cell, Engine::Vec2 tileSize, Engine::Vec2 shapeSize);
   static void PositionHexagonTile(Tile& tile, float x, float y, Engine::Vec2 tileSize, bool isVertHexagons);
   void SetShapeTileColor(ShapeObject& shapeObject);
+  // In the colour of another piece: a hint stands for the twin still to be placed.
+  void SetShapeTileColor(ShapeObject& shapeObject, int pieceIndex);
   void MoveToShapeMarker(ShapeObject& shapeObject);
 
   // Dragging and placement.
@@ -209,6 +214,14 @@ private:
   // scale) to where it now belongs.
   void SettleShape(ShapeObject& shapeObject, Engine::Vec2 worldFrom, Engine::Vec2 scaleFrom);
   void EnsurePointerTarget();
+  // Where each piece lies now, by piece index, as the level play keeps it.
+  std::vector<std::optional<CellPos>> PlacedCellPositions() const;
+  // Whether a piece of the spot's twin group lies with its anchor on the spot's anchor.
+  bool IsSpotCovered(const LevelData::Shape& spot) const;
+  void RefreshHints();
+
+  // The twin group of every piece of the level on the grid (see GameManager::TwinGroups).
+  std::vector<int> twinGroups;
 
   // The level the grid was built for. Unlike activeLevelData it stays after the level is
   // finished, while the finished board is still on show.

@@ -87,7 +87,10 @@ std::shared_ptr<ObjectPool> GameArea::CreateObjectPool(const Engine::Handle<Scen
   if (!prefab) {
     return nullptr;
   }
-  return std::make_shared<ObjectPool>(prefab.Get(), 1, container, ObjectPool::PoolBehaviour::FadeGroup);
+  // Each pool keeps its free clones in a folder of its own, so that taking one never has to look
+  // past the free clones of the other pools.
+  SceneObject* folder = SceneObject::Create(prefab->Name() + "_pool", container);
+  return std::make_shared<ObjectPool>(prefab.Get(), 1, folder, ObjectPool::PoolBehaviour::FadeGroup);
 }
 
 void GameArea::ReturnAllTilesToPool(TilePrefabs& prefabs) {
@@ -117,15 +120,16 @@ void GameArea::SetupLevel(std::shared_ptr<LevelData> level,
   SizeAndPositionContainers();
   Clear();
   gridLevelData = activeLevelData;
+  twinGroups = GameManager::TwinGroups(*activeLevelData);
   CreateGrid(*activeLevelData);
   SetupShapesContainer(static_cast<int>(activeLevelData->Shapes().size()));
   CreateShapes(*activeLevelData);
 
-  // The level play recorded these positions from accepted drops, so the placement rule is not
-  // run again. A saved state can still come from an older or damaged save file, though: a
-  // position that does not lie on this level's cells leaves its piece in the tray, and the level
-  // play hears so, or it would count the piece as placed and could end the level with it still
-  // in the tray.
+  // The level play recorded these positions from accepted drops, but a saved state can still
+  // come from an older or damaged save file. A piece whose saved place is not free open cells of
+  // this level (off the grid, on a blank or block cell, or over a piece restored before it) goes
+  // back to the tray, and the level play hears so: otherwise it would keep a piece on the grid
+  // that covers nothing, or two pieces on one cell, and could end the level with cells bare.
   for (std::size_t i = 0; i < placedCellPositions.size(); ++i) {
     if (!placedCellPositions[i]) {
       continue;
@@ -140,10 +144,13 @@ void GameArea::SetupLevel(std::shared_ptr<LevelData> level,
     ShapeObject& shapeObject = *shapeObjects[i];
     const auto cells = GetShapeGridTiles(shapeObject, shapeObject.shape->Anchor(), cell);
     const bool onLevel = cells && std::all_of(cells->begin(), cells->end(), [](GridTile* t) { return t != nullptr; });
-    if (!onLevel) {
-      Engine::Log::Warning("[GameArea] SetupLevel | Saved position " + cell.ToString() + " of piece " +
-                           std::to_string(i) + " skipped: it does not lie on the grid of level " +
-                           activeLevelData->Id());
+    const bool free =
+        onLevel && std::all_of(cells->begin(), cells->end(), [](const GridTile* t) { return t->CanPlaceShapeTile(); });
+    if (!free) {
+      Engine::Log::Warning(
+          "[GameArea] SetupLevel | Saved position " + cell.ToString() + " of piece " + std::to_string(i) +
+          " skipped: " + (onLevel ? "it covers a block cell or another piece" : "it does not lie on the grid") +
+          " of level " + activeLevelData->Id());
       ReportShapePlaced(*shapeObject.shape, std::nullopt);
       continue;
     }
@@ -178,6 +185,7 @@ void GameArea::Clear() {
   shapeObjects.clear();
   hintShapeObjects.clear();
   gridTiles.clear();
+  twinGroups.clear();
   gridLevelData = nullptr;
 }
 
@@ -194,6 +202,10 @@ void GameArea::DisplayHint(int shapeIndex) {
   const LevelData::Shape& shape = shapes[static_cast<std::size_t>(shapeIndex)];
   std::shared_ptr<ShapeObject> hint = CreateShape(*activeLevelData, shape, false);
   hintShapeObjects.push_back(hint);
+  // Twins share their cells, so the copy is the same whichever twin it stands for; only the
+  // colour tells, and it is that of the twin the player still has to place.
+  SetShapeTileColor(*hint,
+                    GameManager::HintPieceForSpot(*activeLevelData, twinGroups, PlacedCellPositions(), shapeIndex));
   auto* fadeGroup = hint->tileContainer->AddComponent<Engine::FadeGroup>();
   fadeGroup->interactable = false;
   fadeGroup->blocksInput = false;
@@ -204,6 +216,41 @@ void GameArea::DisplayHint(int shapeIndex) {
   pulse->startOnFirstFrame = true;
   pulse->Play();
   MoveShapeToGrid(*hint, shape.Anchor());
+  RefreshHints();
+}
+
+std::vector<std::optional<CellPos>> GameArea::PlacedCellPositions() const {
+  std::vector<std::optional<CellPos>> positions(shapeObjects.size());
+  for (std::size_t i = 0; i < shapeObjects.size(); ++i) {
+    if (shapeObjects[i]->isOnGrid) {
+      positions[i] = shapeObjects[i]->gridCell;
+    }
+  }
+  return positions;
+}
+
+bool GameArea::IsSpotCovered(const LevelData::Shape& spot) const {
+  const GridTile* gridTile = GridTileAt(spot.Anchor());
+  if (gridTile == nullptr || gridTile->placedShape == nullptr || gridTile->placedShape->shape == nullptr) {
+    return false;
+  }
+  const LevelData::Shape& lying = *gridTile->placedShape->shape;
+  const auto groupOf = [this](int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < twinGroups.size()
+               ? twinGroups[static_cast<std::size_t>(index)]
+               : index;
+  };
+  return gridTile->placedShapeTilePos == lying.Anchor() && groupOf(lying.index) == groupOf(spot.index);
+}
+
+void GameArea::RefreshHints() {
+  // A hint over a piece that already lies right would only hide it; it waits until the spot is
+  // bare again.
+  for (const auto& hint : hintShapeObjects) {
+    if (SceneObject* container = hint->tileContainer.Get(); container != nullptr && hint->shape != nullptr) {
+      container->SetActive(!IsSpotCovered(*hint->shape));
+    }
+  }
 }
 
 void GameArea::OnActiveLevelCompleted(const std::string& /*eventId*/, const std::vector<std::any>& /*data*/) {
@@ -459,6 +506,8 @@ void GameArea::ShapePlacedOnGrid(ShapeObject& shapeObject, CellPos gridCell) {
     }
   }
   shapeObject.isOnGrid = true;
+  shapeObject.gridCell = gridCell;
+  RefreshHints();
 }
 
 bool GameArea::RemoveShapeFromGrid(ShapeObject& shapeObject, const GridTile& grabbedTile) {
@@ -474,6 +523,8 @@ bool GameArea::RemoveShapeFromGrid(ShapeObject& shapeObject, const GridTile& gra
     }
   }
   shapeObject.isOnGrid = false;
+  shapeObject.gridCell.reset();
+  RefreshHints();
   return true;
 }
 

@@ -52,6 +52,7 @@ PoolObject* ObjectPool::CreateObject() {
   clone->SetActive(true);
   PoolObject* marker = clone->AddComponent<PoolObject>();
   marker->pool = this;
+  marker->poolIndex = poolObjects.size();
   if (poolBehaviour == PoolBehaviour::FadeGroup) {
     Engine::FadeGroup* group = clone->GetComponent<Engine::FadeGroup>();
     if (group == nullptr) {
@@ -72,11 +73,12 @@ Engine::SceneObject* ObjectPool::GetObject() {
 Engine::SceneObject* ObjectPool::GetObject(bool& instantiated) {
   instantiated = false;
   PoolObject* found = nullptr;
-  for (const auto& handle : poolObjects) {
-    // A clone destroyed with a parent it was handed out into is gone for good; skip it.
+  while (found == nullptr && !freeIndices.empty()) {
+    const Engine::Handle<PoolObject>& handle = poolObjects[freeIndices.top()];
+    freeIndices.pop();
+    // A clone destroyed while free, or with a parent it was handed out into, is gone for good.
     if (IsLive(handle) && handle->isInPool) {
       found = handle.Get();
-      break;
     }
   }
   if (found == nullptr) {
@@ -117,6 +119,10 @@ Engine::SceneObject* ObjectPool::GetObject(Engine::SceneObject* newParent, bool&
 
 void ObjectPool::ReturnObjectToPool(PoolObject& poolObject) {
   Engine::SceneObject* object = poolObject.Owner();
+  // Only a clone that was out joins the free list, so a second return adds no second entry.
+  if (!poolObject.isInPool && poolObject.pool == this) {
+    freeIndices.push(poolObject.poolIndex);
+  }
   object->SetParent(parent.Get(), false);
   switch (poolBehaviour) {
     case PoolBehaviour::SceneObject:
@@ -157,7 +163,11 @@ void ObjectPool::ReturnChildObjectsToPool(Engine::SceneObject* parent) {
 }
 
 void ObjectPool::ReturnAllObjectsToPool() {
-  for (std::size_t i = 0; i < poolObjects.size(); ++i) {
+  // Newest first: clones handed out in creation order sit in their parent in that order, so each
+  // one returned is its parent's last child, and the earliest-made ends last in the container,
+  // where the next hand-out finds it first. Every move then costs the same, whatever the board's
+  // size.
+  for (std::size_t i = poolObjects.size(); i-- > 0;) {
     if (IsLive(poolObjects[i])) {
       ReturnObjectToPool(*poolObjects[i].Get());
     }

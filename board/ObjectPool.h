@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <queue>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,10 @@ private:
 
   Engine::Handle<Engine::SceneObject> objectPrefab;
   std::vector<Engine::Handle<PoolObject>> poolObjects;
+  // The creation indices of the free clones, earliest on top, so that handing one out never
+  // walks the whole pool: a board of thousands of cells takes thousands of clones in a row.
+  // Entries of clones destroyed while free are dropped when they come up.
+  std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> freeIndices;
   Engine::Handle<Engine::SceneObject> parent;
   PoolBehaviour poolBehaviour;
 };

@@ -1,6 +1,7 @@
 #include "engine/SceneObject.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -134,8 +135,12 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
   const Vec2 worldScale = node->LossyScale();
   const bool wasActive = ActiveInHierarchy();
 
+  // Searched from the end: what moves is mostly the newest child (a pooled tile, a dragged piece),
+  // and taking the last child out shifts nothing, so moving thousands of tiles stays linear.
   auto& siblings = parent->children;
-  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+  const auto found =
+      std::find_if(siblings.rbegin(), siblings.rend(), [this](const auto& c) { return c.get() == this; });
+  const auto it = std::prev(found.base());
   std::unique_ptr<SceneObject> self = std::move(*it);
   siblings.erase(it);
   parent = target;

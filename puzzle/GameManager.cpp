@@ -7,8 +7,8 @@
 
 #include "engine/Device.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/io/FileStorage.h"
+#include "puzzle/solver/PiecePlacement.h"
 #include "services/CurrencyManager.h"
 #include "services/GameEventManager.h"
 #include "services/SaveManager.h"
@@ -208,6 +208,7 @@ void GameManager::StartLevel(PackInfo& pack, LevelData& level) {
   activePackInfo = &pack;
   activeLevelData = &level;
   activeLevelSaveData = GetLevelSaveData(level);
+  activeTwinGroups = TwinGroups(level);
   SendEvent(GameEventManager::LevelStartedEventId);
   ShowScreen(GameScreenId);
   PaceInterstitialAd();
@@ -274,9 +275,42 @@ void GameManager::SetShapePlaced(const LevelData::Shape& shape, std::optional<Ce
 }
 
 bool GameManager::CheckActiveLevelCompleted() const {
-  for (const auto& cell : activeLevelSaveData->placedCellPositions) {
-    if (!cell) {
+  // Coverage, not a count of placed pieces: a state from a damaged save can have every piece
+  // "placed" with two of them on one cell and other cells bare.
+  LevelData& level = *activeLevelData;
+  const auto& grid = level.GridCellTypes();
+  std::vector<std::vector<bool>> covered(grid.size());
+  for (std::size_t y = 0; y < grid.size(); ++y) {
+    covered[y].resize(grid[y].size());
+  }
+  const auto& positions = activeLevelSaveData->placedCellPositions;
+  const auto& shapes = level.Shapes();
+  for (std::size_t i = 0; i < positions.size() && i < shapes.size(); ++i) {
+    if (!positions[i]) {
+      continue;
+    }
+    const LevelData::Shape& shape = shapes[i];
+    if (!PiecePlacement::AnchorMayLandOn(level, shape, *positions[i])) {
       return false;
+    }
+    const auto cells = PiecePlacement::MapShape(level, shape, shape.Anchor(), *positions[i]);
+    if (!cells) {
+      return false;
+    }
+    for (const CellPos& cell : *cells) {
+      const auto x = static_cast<std::size_t>(cell.x);
+      const auto y = static_cast<std::size_t>(cell.y);
+      if (y >= grid.size() || x >= grid[y].size() || grid[y][x] != LevelData::CellType::Normal || covered[y][x]) {
+        return false;
+      }
+      covered[y][x] = true;
+    }
+  }
+  for (std::size_t y = 0; y < grid.size(); ++y) {
+    for (std::size_t x = 0; x < grid[y].size(); ++x) {
+      if (grid[y][x] == LevelData::CellType::Normal && !covered[y][x]) {
+        return false;
+      }
     }
   }
   return true;
@@ -332,39 +366,6 @@ void GameManager::ResetActiveLevel() {
   for (auto& cell : activeLevelSaveData->placedCellPositions) {
     cell.reset();
   }
-}
-
-bool GameManager::TryUseHint(int& shapeIndex) {
-  shapeIndex = -1;
-  if (activeLevelData == nullptr || activeLevelSaveData == nullptr) {
-    Engine::Log::Error("[GameManager] TryUseHint | Level data is null");
-    return false;
-  }
-  const auto& positions = activeLevelSaveData->placedCellPositions;
-  const auto& hinted = activeLevelSaveData->hintsPlaced;
-  std::vector<int> candidates;
-  for (const LevelData::Shape& shape : activeLevelData->Shapes()) {
-    if (shape.index < 0 || static_cast<std::size_t>(shape.index) >= positions.size()) {
-      continue;  // cannot happen for a state made or mended for this level
-    }
-    const std::optional<CellPos>& cell = positions[static_cast<std::size_t>(shape.index)];
-    const bool atSolution = cell && cell->Equals(shape.Anchor());
-    const bool alreadyHinted = std::find(hinted.begin(), hinted.end(), shape.index) != hinted.end();
-    if (!atSolution && !alreadyHinted) {
-      candidates.push_back(shape.index);
-    }
-  }
-  if (candidates.empty()) {
-    return false;
-  }
-  if (!freeHints && !TrySpend(CoinsCurrencyId, hintCoinCost)) {
-    return false;
-  }
-  const int chosen =
-      candidates[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(candidates.size())))];
-  activeLevelSaveData->hintsPlaced.push_back(chosen);
-  shapeIndex = chosen;
-  return true;
 }
 
 // ---- The "game" save section

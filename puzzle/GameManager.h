@@ -83,9 +83,32 @@ public:
   void SetShapePlaced(const LevelData::Shape& shape, std::optional<CellPos> cell);
   // Every piece back to the tray; the hints already bought stay.
   void ResetActiveLevel();
-  // Sells a hint for a piece that is not at its solution cell and was not hinted yet. On true,
-  // shapeIndex names the piece to show; on false it is -1 and no coins were spent.
+  // Sells a hint for a solution spot that no piece of its kind covers and that was not hinted
+  // yet. On true, shapeIndex names the piece whose solution spot to show (hints are saved as
+  // these piece indices); on false it is -1 and no coins were spent, also when the level cannot
+  // be drawn at all.
   bool TryUseHint(int& shapeIndex);
+  // Whether TryUseHint would have a spot to sell now (coins aside): the HINT button shows as
+  // spent once it has none.
+  bool HasHintLeft() const;
+
+  // ---- Twins
+  // Pieces of one level with the same cells (the same shape; in a triangle level the same
+  // orientation of their anchor; in a hexagon level the same cells once moved onto each other)
+  // are interchangeable: a piece lying on the solution spot of any of its twins lies right.
+  //
+  // The group of every piece, by piece index: the lowest index in its group.
+  static std::vector<int> TwinGroups(LevelData& level);
+  // By piece index: whether that piece's solution spot is covered by a piece of its group.
+  static std::vector<bool> CoveredSpots(LevelData& level, const std::vector<int>& groups,
+                                        const std::vector<std::optional<CellPos>>& positions);
+  // The piece a hint on the solution spot of `spotIndex` stands for: a twin that does not lie on
+  // a spot of the group yet, so the hint shows the piece still to be placed; the spot's own piece
+  // when it is one of those, or when none is left.
+  static int HintPieceForSpot(LevelData& level, const std::vector<int>& groups,
+                              const std::vector<std::optional<CellPos>>& positions, int spotIndex);
+  // Whether the board can draw the level's cells and pieces at all.
+  static bool IsDrawable(LevelData& level);
 
   // ---- The "game" save section
   std::string SaveId() const override { return "game"; }
@@ -104,7 +127,9 @@ private:
   std::shared_ptr<LevelSaveData> GetLevelSaveData(LevelData& level);
   std::shared_ptr<LevelSaveData> CreateLevelSaveData(LevelData& level);
   void MendLevelSaveData(LevelSaveData& state, LevelData& level) const;
+  // Whether the pieces on the grid cover every open cell, each once and nothing else.
   bool CheckActiveLevelCompleted() const;
+  std::vector<int> HintSpotsLeft() const;
   void ActiveLevelComplete();
   void SetLevelComplete(const LevelData& level);
   void OnLevelCompletePopupClosed(bool cancelled, const std::vector<std::any>& data);
@@ -129,6 +154,7 @@ private:
   PackInfo* activePackInfo = nullptr;
   LevelData* activeLevelData = nullptr;
   std::shared_ptr<LevelSaveData> activeLevelSaveData;
+  std::vector<int> activeTwinGroups;  // TwinGroups of the active level
   int numLevelsTillAd = 0;
   double lastAdTimestamp = 0;
 };

@@ -1,12 +1,17 @@
 #include "screens/GameScreen.h"
 
+#include "engine/ui/FadeGroup.h"
 #include "puzzle/GameManager.h"
 #include "services/GameEventManager.h"
+#include "services/SoundManager.h"
 
 namespace Tovrek::Tessary {
 
 void GameScreen::Initialize() {
   Screen::Initialize();
+  if (const Engine::SceneObject* caption = hintCaption.Get()) {
+    hintCaptionX = caption->Node().anchoredPosition.x;
+  }
   if (GameArea* area = gameArea.Get()) {
     area->Initialize();
   }
@@ -31,9 +36,46 @@ void GameScreen::SetupGameArea() {
   }
 }
 
+bool GameScreen::IsHintSpent() const {
+  const GameManager* game = GameManager::Instance();
+  return game != nullptr && game->IsLevelDataAvailable() && !game->HasHintLeft();
+}
+
+void GameScreen::Update() {
+  // Every drop can change what is left to hint, and drops reach the level play, not this screen.
+  const bool spent = IsHintSpent();
+  if (spent != hintShownSpent) {
+    ShowHintSpent(spent);
+  }
+}
+
+void GameScreen::ShowHintSpent(bool spent) {
+  hintShownSpent = spent;
+  if (Engine::SceneObject* button = hintButton.Get()) {
+    // Dimmed but still pressable, so that a press is answered.
+    auto* fade = button->GetComponent<Engine::FadeGroup>();
+    if (fade == nullptr) {
+      fade = button->AddComponent<Engine::FadeGroup>();
+    }
+    fade->alpha = spent ? spentHintAlpha : 1.0f;
+  }
+  if (Engine::SceneObject* price = hintPrice.Get()) {
+    price->SetActive(!spent);
+  }
+  if (Engine::SceneObject* caption = hintCaption.Get()) {
+    caption->Node().anchoredPosition.x = spent ? 0.0f : hintCaptionX;
+  }
+}
+
 void GameScreen::OnHintClicked() {
   GameManager* game = GameManager::Instance();
   if (game == nullptr) {
+    return;
+  }
+  if (IsHintSpent()) {
+    if (SoundManager* sounds = SoundManager::Instance()) {
+      sounds->Play(HintRefusedSoundId);
+    }
     return;
   }
   int shapeIndex = -1;

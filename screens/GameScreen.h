@@ -14,9 +14,20 @@ namespace Tovrek::Tessary {
 // once and set up again for every level that starts and for every reset.
 class GameScreen : public Engine::ComponentOf<GameScreen, Screen> {
 public:
+  static constexpr const char* HintRefusedSoundId = "hint-refused";
+
   Engine::Handle<GameArea> gameArea;
+  // The HINT button, its caption and its price. Once there is nothing left to hint, the button
+  // shows as spent: dimmed to spentHintAlpha, the price hidden and the caption centred.
+  Engine::Handle<Engine::SceneObject> hintButton;
+  Engine::Handle<Engine::SceneObject> hintCaption;
+  Engine::Handle<Engine::SceneObject> hintPrice;
+  float spentHintAlpha = 0.45f;
 
   void Initialize() override;
+  void Update() override;
+  // Whether every piece of the active level is hinted or lies right, so a hint has nothing to show.
+  bool IsHintSpent() const;
   // Bound to the hint and reset buttons.
   void OnHintClicked();
   void OnResetClicked();
@@ -24,6 +35,10 @@ public:
 
 private:
   void SetupGameArea();
+  void ShowHintSpent(bool spent);
+
+  bool hintShownSpent = false;
+  float hintCaptionX = 0;
 };
 
 }  // namespace Tovrek::Tessary

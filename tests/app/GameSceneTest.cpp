@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -397,6 +398,42 @@ TEST_F(GameSceneTest, HintButtonShowsItsPriceAndSpendsIt) {
   EXPECT_EQ(parts.currencyManager->GetAmount("coins"), before - Game().hintCoinCost);
   EXPECT_EQ(Game().ActiveLevelSaveData()->hintsPlaced.size(), 1u);
   EXPECT_FALSE(parts.gameScreen->gameArea->hintShapeObjects.empty());
+}
+
+// Once every piece is hinted the button shows as spent (dimmed, no price), and a press costs
+// nothing and answers with the soft "no".
+TEST_F(GameSceneTest, HintButtonShowsAsSpentWhenNothingIsLeftAndSaysNo) {
+  OpenFirstPack();
+  LevelItem(0)->UIButton()->onClick.Invoke();
+  Seconds(0.6f);
+  SceneObject* hint = parts.gameScreen->Owner()->Find("HintButton");
+  ASSERT_NE(hint, nullptr);
+  SceneObject* price = hint->Find("Face/Price");
+  ASSERT_NE(price, nullptr);
+  EXPECT_TRUE(price->ActiveSelf());
+  EXPECT_FLOAT_EQ(FadeGroup::AlphaAt(*hint), 1.0f);
+  const std::size_t pieces = Game().ActiveLevelData()->Shapes().size();
+  for (std::size_t i = 0; i < pieces; ++i) {
+    parts.gameScreen->OnHintClicked();
+  }
+  Seconds(0.1f);
+  EXPECT_TRUE(parts.gameScreen->IsHintSpent());
+  EXPECT_FALSE(price->ActiveSelf()) << "no price on a spent button";
+  EXPECT_LT(FadeGroup::AlphaAt(*hint), 1.0f) << "dimmed";
+
+  const int before = parts.currencyManager->GetAmount("coins");
+  parts.gameScreen->OnHintClicked();
+  EXPECT_EQ(parts.currencyManager->GetAmount("coins"), before);
+  EXPECT_EQ(Game().ActiveLevelSaveData()->hintsPlaced.size(), pieces);
+  const auto& playing = parts.soundManager->PlayingAudioSources();
+  EXPECT_TRUE(std::any_of(playing.begin(), playing.end(), [](const SoundManager::PlayingSound& sound) {
+    return sound.soundInfo.id == GameScreen::HintRefusedSoundId;
+  })) << "a press is answered with the soft no";
+
+  // Lifting nothing changes; a reset keeps the hints, so the button stays spent.
+  parts.gameScreen->OnResetClicked();
+  Seconds(0.1f);
+  EXPECT_TRUE(parts.gameScreen->IsHintSpent());
 }
 
 TEST_F(GameSceneTest, SettingsKeepTheStoredSwitches) {

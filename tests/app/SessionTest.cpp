@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -24,8 +25,10 @@ struct GameRun {
 };
 
 // Runs the real game headless on a script, as automation outside the code does.
-GameRun Play(const fs::path& dataDir, const std::string& script, const std::string& assets = {}) {
-  const std::string command = std::string(TESSARY_BINARY) + " --headless --data-dir " + dataDir.string() +
+GameRun Play(const fs::path& dataDir, const std::string& script, const std::string& assets = {},
+             const fs::path& workDir = {}) {
+  const std::string command = (workDir.empty() ? std::string() : "cd " + workDir.string() + " && ") +
+                              std::string(TESSARY_BINARY) + " --headless --data-dir " + dataDir.string() +
                               (assets.empty() ? std::string() : " --assets " + assets) + " --script " +
                               std::string(TESSARY_TEST_SCRIPTS) + "/" + script + " 2>/dev/null";
   GameRun run;
@@ -206,4 +209,103 @@ TEST(Session, ABadScriptNamesItsLineAndExitsWithTwo) {
   const GameRun run = Play(dataDir, "no-such-button.script");
   EXPECT_EQ(WEXITSTATUS(run.status), 2);
   fs::remove_all(dataDir);
+}
+
+namespace {
+
+struct DumpedRect {
+  float x;
+  float y;
+  bool operator==(const DumpedRect&) const = default;
+};
+
+// The centres of the dumped UI nodes whose parent (and grandparent, when given) have these names.
+std::vector<DumpedRect> CentresUnder(const json& nodes, const std::string& parent, const std::string& grandparent) {
+  std::vector<DumpedRect> centres;
+  std::vector<const json*> stack;
+  for (const json& node : nodes) {
+    stack.push_back(&node);
+  }
+  while (!stack.empty()) {
+    const json& node = *stack.back();
+    stack.pop_back();
+    const std::string path = node.value("path", "");
+    const std::string tail =
+        "/" + (grandparent.empty() ? "" : grandparent + "/") + parent + "/" + node.value("name", "");
+    if (path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0) {
+      const json& r = node["rect"];
+      centres.push_back({r["x"].get<float>() + r["w"].get<float>() / 2, r["y"].get<float>() + r["h"].get<float>() / 2});
+    }
+    for (const json& child : node["children"]) {
+      stack.push_back(&child);
+    }
+  }
+  return centres;
+}
+
+const json* FindNode(const json& nodes, const std::string& path) {
+  for (const json& node : nodes) {
+    if (node.value("path", "") == path) {
+      return &node;
+    }
+    if (const json* found = FindNode(node["children"], path)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// One twin on the other's spot: HINT draws the hint on the bare spot and charges once; a second
+// HINT has nothing left, charges nothing and the button shows as spent. Squares, triangles and
+// hexagons.
+TEST(Session, HintsTreatTwinsAsInterchangeable) {
+  const fs::path root = fs::temp_directory_path() / ("tessary-twins-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  fs::copy(TESSARY_SOURCE_ASSETS, root / "assets", fs::copy_options::recursive);
+  const fs::path settings = root / "assets" / "settings" / "GameSettings.json";
+  std::ifstream in(settings);
+  json game = json::parse(in);
+  in.close();
+  game["unlockAllLevels"] = true;
+  std::ofstream(settings) << game.dump();
+
+  const GameRun run = Play(root / "data", "hint-twins.script", (root / "assets").string(), root);
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.states.size(), 9u);
+  const char* levels[] = {"squares_first_steps_2", "triangles_first_steps_8", "hexagons_rows_0"};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const json& before = run.states[3 * k];
+    const json& hinted = run.states[3 * k + 1];
+    const json& again = run.states[3 * k + 2];
+    EXPECT_EQ(before["level"], levels[k]);
+    EXPECT_EQ(before["hints"], json::array()) << levels[k];
+    EXPECT_EQ(hinted["hints"], json::array({0})) << levels[k] << ": the spot no twin covers";
+    EXPECT_EQ(before["coins"].get<int>() - hinted["coins"].get<int>(), 25) << levels[k];
+    EXPECT_EQ(again["hints"], hinted["hints"]) << levels[k] << ": nothing left to hint";
+    EXPECT_EQ(again["coins"], hinted["coins"]) << levels[k] << ": and nothing charged";
+  }
+
+  for (const char* dumpName : {"hint-spent-squares.json", "hint-spent-hexagons.json"}) {
+    std::ifstream dumpFile(root / dumpName);
+    const json dump = json::parse(dumpFile, nullptr, false);
+    ASSERT_TRUE(dump.is_array()) << dumpName;
+    const std::vector<DumpedRect> hint = CentresUnder(dump, "tile_container", "placed_hints_container");
+    const std::vector<DumpedRect> placed = CentresUnder(dump, "tile_container", "placed_shapes_container");
+    const std::vector<DumpedRect> cells = CentresUnder(dump, "empty_tile_container", "");
+    ASSERT_FALSE(hint.empty()) << dumpName << ": the hint is drawn";
+    for (const DumpedRect& tile : hint) {
+      EXPECT_NE(std::find(cells.begin(), cells.end(), tile), cells.end()) << dumpName << ": on a cell";
+      EXPECT_EQ(std::find(placed.begin(), placed.end(), tile), placed.end())
+          << dumpName << ": never over the twin already lying right";
+    }
+    const json* button = FindNode(dump, "Canvas/Screens/game_screen/HintButton");
+    ASSERT_NE(button, nullptr) << dumpName;
+    EXPECT_LT((*button)["alpha"].get<float>(), 1.0f) << dumpName << ": the spent button is dimmed";
+    EXPECT_EQ(FindNode(dump, "Canvas/Screens/game_screen/HintButton/Face/Price"), nullptr)
+        << dumpName << ": and shows no price";
+  }
+  fs::remove_all(root);
 }

@@ -488,6 +488,53 @@ TEST_F(GameAreaPlayTest, SetupLevelRestoresPlacementsAndHintsAndSkipsWhatDoesNot
   EXPECT_EQ(area->squareTilePrefabs.TilePool->PoolObjects().size(), made) << "tiles reused, none made";
 }
 
+// A damaged save may put pieces where no drop could: over a block cell or over another piece.
+// Each such piece goes back to the tray and the level play hears so; the piece restored first
+// keeps its cells.
+TEST_F(GameAreaPlayTest, SetupLevelSendsPiecesOnTakenOrBlockedCellsBackToTheTray) {
+  // Row 0: piece 0 (two cells), a block. Row 1: piece 1 (two cells), piece 2 (one cell).
+  auto level = Level(0, false, 2, 3, {3, 3, 1, 4, 4, 5});
+  const struct {
+    const char* what;
+    Placed placed;
+    std::vector<bool> onGrid;
+    std::vector<Report> reports;
+  } cases[] = {
+      {"two pieces on one cell",
+       {CellPos(0, 1), CellPos(0, 1), std::nullopt},
+       {true, false, false},
+       {{1, std::nullopt}}},
+      {"overlapping by one cell",
+       {CellPos(0, 0), CellPos(1, 0), CellPos(1, 0)},
+       {true, false, false},
+       {{1, std::nullopt}, {2, std::nullopt}}},
+      {"a cell of the piece on the block",
+       {CellPos(1, 0), CellPos(0, 1), CellPos(2, 1)},
+       {false, true, true},
+       {{0, std::nullopt}}},
+  };
+  for (const auto& c : cases) {
+    reports.clear();
+    Show(level, c.placed);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(Piece(i).isOnGrid, c.onGrid[static_cast<std::size_t>(i)]) << c.what << ", piece " << i;
+      if (!c.onGrid[static_cast<std::size_t>(i)]) {
+        EXPECT_TRUE(IsInTray(i)) << c.what << ", piece " << i;
+      }
+    }
+    EXPECT_EQ(reports, c.reports) << c.what;
+    // Every open cell is marked by at most the one piece restored onto it.
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 3; ++x) {
+        const GameArea::ShapeObject* owner = Cell(x, y).placedShape;
+        if (owner != nullptr) {
+          EXPECT_TRUE(owner->isOnGrid) << c.what << ", cell " << CellPos(x, y).ToString();
+        }
+      }
+    }
+  }
+}
+
 TEST_F(GameAreaPlayTest, AfterTheLevelIsCompletedPressesAndHintsAreIgnored) {
   // A single piece; the level play completes the level inside the report of its drop, as the
   // game does.
@@ -638,4 +685,26 @@ TEST_F(GameAreaPlayTest, ReleasesReachTheLevelPlayAndTheLastDropCompletesTheLeve
   EXPECT_FALSE(area->activeShapeObject);
   Release(0, CellCentre(1, 0));
   EXPECT_EQ(popups.size(), 1u);
+}
+
+// Two identical bars: with the first lying on the second's spot, the hint of the bare spot is
+// drawn in the colour of the bar still in the tray, and a hint over a spot a twin covers waits,
+// hidden, until that twin is lifted.
+TEST_F(GameAreaPlayTest, AHintStandsForTheTwinStillToPlaceAndHidesWhileItsSpotIsCovered) {
+  auto level = Level(0, false, 2, 3, {2, 2, 2, 3, 3, 3});
+  area->shapeColors = {Color::FromHex("#FF0000"), Color::FromHex("#00FF00")};
+  Show(level, {CellPos(0, 1), std::nullopt}, {0, 1});
+  ASSERT_EQ(area->hintShapeObjects.size(), 2u);
+  const GameArea::ShapeObject& bare = *area->hintShapeObjects[0];
+  const GameArea::ShapeObject& covered = *area->hintShapeObjects[1];
+  ExpectNear(bare.tiles[0]->Node().WorldPosition(), CellCentre(0, 0), "the bare spot's hint on the top row");
+  EXPECT_EQ(bare.tiles[0]->tileBkg->color, Color::FromHex("#00FF00")) << "the colour of the bar in the tray";
+  EXPECT_TRUE(bare.tileContainer->ActiveInHierarchy());
+  EXPECT_FALSE(covered.tileContainer->ActiveInHierarchy()) << "never drawn over the bar lying right";
+
+  // Lifting the bar off the bottom row bares its spot: that hint shows again.
+  Press(0, CellCentre(1, 1));
+  ASSERT_EQ(area->activeShapeObject.get(), &Piece(0));
+  EXPECT_TRUE(covered.tileContainer->ActiveInHierarchy());
+  Release(0, CellCentre(1, 1));
 }

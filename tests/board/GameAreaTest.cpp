@@ -379,7 +379,10 @@ TEST_F(GameAreaTest, SwitchingGeometryGivesEveryTileOfTheOldLevelBack) {
                                  hexagons.BorderGridTilePool.get(), hexagons.BlockGridTilePool.get()}) {
     for (const PoolObject* object : pool->PoolObjects()) {
       EXPECT_TRUE(object->isInPool) << object->Owner()->Name();
-      EXPECT_EQ(object->Owner()->Parent(), area->poolContainer.Get()) << "none was left inside a destroyed piece";
+      // Each pool keeps its free clones in its own folder of the pool container.
+      ASSERT_NE(object->Owner()->Parent(), nullptr);
+      EXPECT_EQ(object->Owner()->Parent()->Parent(), area->poolContainer.Get())
+          << "none was left inside a destroyed piece";
     }
   }
   EXPECT_TRUE(area->hintShapeObjects.empty());

@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
       {"level-completed.wav", EffectRate, SoundSynth::LevelCompleted},
       {"gift-awarded.wav", EffectRate, SoundSynth::GiftAwarded},
       {"button-click.wav", EffectRate, SoundSynth::ButtonClick},
+      {"hint-refused.wav", EffectRate, SoundSynth::HintRefused},
       {"music.wav", MusicRate, SoundSynth::Music},
   };
   for (const Clip& clip : clips) {

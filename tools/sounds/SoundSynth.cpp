@@ -403,6 +403,27 @@ std::vector<float> SoundSynth::ButtonClick(int sampleRate) {
   return ScaledTo(bus, ClickPeak);
 }
 
+std::vector<float> SoundSynth::HintRefused(int sampleRate) {
+  // A soft "no": two round, low notes falling a minor third, well under the level of a piece
+  // being put down, so that a press on a spent button is answered without a scolding.
+  Bus bus(0.42, sampleRate, false);
+  for (int i = 0; i < 2; ++i) {
+    FmVoice note;
+    note.freq = MidiToHz(i == 0 ? 62 : 59);
+    note.ratio = 1;
+    note.index = 0.6;
+    note.indexDecay = 0.05;
+    note.attack = 0.01;
+    note.decay = 0.07;
+    note.amp = 0.8;
+    note.length = 0.18;
+    RenderFm(bus, 0.13 * i, note);
+  }
+  AddReverb(bus, 0.5, 0.4, 0.1);
+  FadeTail(bus, 0.04);
+  return ScaledTo(bus, EffectPeak * 0.5);
+}
+
 std::vector<float> SoundSynth::Music(int sampleRate) {
   // Eight bars at 80 beats a minute: Cmaj7 - Am7 - Fmaj7 - G6, two bars each, soft pads, a round
   // bass and a plucked pentatonic tune with a dotted-eighth echo.

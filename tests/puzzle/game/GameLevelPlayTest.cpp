@@ -411,3 +411,128 @@ TEST_F(GameLevelPlay, WithoutHooksTheGamesOwnManagersAreAsked) {
 }
 
 }  // namespace
+
+// The level is complete when the pieces cover every open cell, not when every piece has a
+// position: a damaged save can hold two pieces on one cell, or one on a block.
+TEST_F(GameLevelPlay, CompletionNeedsEveryOpenCellCoveredOnce) {
+  const struct {
+    const char* name;
+    Positions before;  // pieces 0 and 1; piece 2 is dropped last, on (0,1)
+    bool completes;
+  } cases[] = {
+      {"every piece on its own cell", {CellPos(0, 0), CellPos(1, 0)}, true},
+      {"one-cell twins swapped", {CellPos(1, 0), CellPos(0, 0)}, true},
+      {"two pieces on one cell", {CellPos(0, 0), CellPos(0, 0)}, false},
+      {"a piece on the block", {CellPos(0, 0), CellPos(1, 1)}, false},
+      {"a piece off the grid", {CellPos(0, 0), CellPos(5, 0)}, false},
+  };
+  StartRun([](GameManager& game) { game.unlockAllLevels = true; });
+  PackInfo& pack = Pack(0, 1);  // fifty copies of the three-piece level, one for each case
+  std::size_t level = 0;
+  for (const auto& c : cases) {
+    manager->StartLevel(pack, Level(pack, level));
+    manager->ActiveLevelSaveData()->placedCellPositions = {c.before[0], c.before[1], std::nullopt};
+    calls.clear();
+    manager->SetShapePlaced(Shape(pack, level, 2), CellPos(0, 1));
+    EXPECT_EQ(Count("popup level_complete"), c.completes ? 1 : 0) << c.name;
+    EXPECT_EQ(manager->IsLevelCompleted(Level(pack, level)), c.completes) << c.name;
+    ++level;
+  }
+}
+
+namespace {
+
+// Levels with twin pieces, each with one twin moved onto the other's spot so that one spot is
+// left bare.
+struct TwinLevel {
+  const char* name;
+  const char* text;
+  Positions positions;
+  int bareSpot;   // the one spot a hint may show
+  int hintPiece;  // the twin the hint stands for
+};
+const TwinLevel twinLevels[] = {
+    // First Steps level 3: two 1 × 3 bars, the first one dragged to the bottom row.
+    {"squares", "ff7ec3d523ef8464,0,false,2,3,2,2,2,3,3,3", {CellPos(0, 1), std::nullopt}, 0, 1},
+    // Two up-down pairs on the top row, two down-up pairs below; the first pair lies on the
+    // second's spot, the bottom pairs swapped.
+    {"triangles", "t,1,false,2,4,2,2,3,3,4,4,5,5", {CellPos(2, 0), std::nullopt, CellPos(2, 1), CellPos(0, 1)}, 0, 1},
+    // Offset rows: two diagonal pairs in one column, anchors two rows apart.
+    {"hexagons", "t,2,false,4,1,2,2,3,3", {CellPos(0, 2), std::nullopt}, 0, 1},
+};
+
+}  // namespace
+
+TEST_F(GameLevelPlay, AHintGoesToTheSpotNoTwinCoversAndIsSoldOnce) {
+  for (const TwinLevel& twin : twinLevels) {
+    catalogue[0].packInfos.push_back(MakePack(twin.name, 1, PackUnlockType::None, 0, twin.text));
+  }
+  StartRun();
+  for (std::size_t k = 0; k < std::size(twinLevels); ++k) {
+    const TwinLevel& twin = twinLevels[k];
+    PackInfo& pack = Pack(0, 3 + k);
+    for (int round = 0; round < 20; ++round) {  // the choice is random: it must never stray
+      manager->StartLevel(pack, Level(pack, 0));
+      LevelSaveData& state = *manager->ActiveLevelSaveData();
+      state.placedCellPositions = twin.positions;
+      state.hintsPlaced.clear();
+      coins = 100;
+      calls.clear();
+      EXPECT_TRUE(manager->HasHintLeft()) << twin.name;
+      int shapeIndex = -1;
+      ASSERT_TRUE(manager->TryUseHint(shapeIndex)) << twin.name;
+      EXPECT_EQ(shapeIndex, twin.bareSpot) << twin.name << ": never the spot a twin already covers";
+      EXPECT_EQ(GameManager::HintPieceForSpot(Level(pack, 0), GameManager::TwinGroups(Level(pack, 0)),
+                                              state.placedCellPositions, shapeIndex),
+                twin.hintPiece)
+          << twin.name << ": the hint shows the twin still in the tray";
+      EXPECT_EQ(coins, 75) << twin.name;
+      EXPECT_FALSE(manager->HasHintLeft()) << twin.name;
+      EXPECT_FALSE(manager->TryUseHint(shapeIndex)) << twin.name << ": nothing left to hint";
+      EXPECT_EQ(shapeIndex, -1) << twin.name;
+      EXPECT_EQ(coins, 75) << twin.name << ": and nothing charged for it";
+      EXPECT_EQ(Count("spend coins 25"), 1) << twin.name;
+    }
+  }
+}
+
+TEST_F(GameLevelPlay, TwinsHaveTheSameCellsOnEachOthersSpot) {
+  const struct {
+    const char* name;
+    const char* text;
+    std::vector<int> groups;
+  } cases[] = {
+      {"two bars", "t,0,false,2,3,2,2,2,3,3,3", {0, 0}},
+      {"a bar and an L", "t,0,false,2,2,2,2,3,2", {0, 1}},
+      {"an L and a hook of one size", "t,0,false,2,3,2,3,3,2,2,3", {0, 1}},
+      {"triangle pairs of one orientation", "t,1,false,2,4,2,2,3,3,4,4,5,5", {0, 0, 2, 2}},
+      {"single triangles of both orientations", "t,1,false,1,4,2,3,4,5", {0, 1, 0, 1}},
+      // Offset rows: a pair going down from an even row leans the other way than one going down
+      // from an odd row, though both are "one cell and the one below".
+      {"hexagon pairs, same row parity", "t,2,false,4,1,2,2,3,3", {0, 0}},
+      {"hexagon pairs, other row parity", "t,2,false,3,2,2,4,2,3,4,3", {0, 1, 2}},
+      // A straight run along the rows is the same piece on either parity.
+      {"hexagon bars on both parities", "t,2,false,2,2,2,2,3,3", {0, 0}},
+      {"hexagon columns, same column parity", "t,2,true,1,4,2,2,3,3", {0, 0}},
+  };
+  for (const auto& c : cases) {
+    LevelData level(TextAsset::FromText("twins.txt", c.text), "twins", 0);
+    EXPECT_EQ(GameManager::TwinGroups(level), c.groups) << c.name;
+  }
+}
+
+TEST_F(GameLevelPlay, NoHintIsSoldOnALevelTheBoardCannotDraw) {
+  catalogue[0].packInfos.push_back(MakePack("odd", 1, PackUnlockType::None, 0, "t1,7,false,2,2,2,3,4,1"));
+  StartRun();
+  PackInfo& pack = Pack(0, 3);
+  manager->StartLevel(pack, Level(pack, 0));
+  coins = 100;
+  calls.clear();
+  int shapeIndex = 5;
+  EXPECT_FALSE(manager->HasHintLeft());
+  EXPECT_FALSE(manager->TryUseHint(shapeIndex));
+  EXPECT_EQ(shapeIndex, -1);
+  EXPECT_EQ(coins, 100);
+  EXPECT_EQ(Count("spend coins 25"), 0);
+  EXPECT_TRUE(manager->ActiveLevelSaveData()->hintsPlaced.empty());
+}
