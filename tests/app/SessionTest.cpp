@@ -174,3 +174,70 @@ TEST(Session, ABadScriptNamesItsLineAndExitsWithTwo) {
   EXPECT_EQ(WEXITSTATUS(run.status), 2);
   fs::remove_all(dataDir);
 }
+
+namespace {
+
+// What a run printed on standard error, line by line; standard output is dropped.
+std::vector<std::string> StandardError(const fs::path& dataDir, const std::string& script, const std::string& extra) {
+  const std::string command = std::string(TESSARY_BINARY) + " --headless --data-dir " + dataDir.string() + " " + extra +
+                              " --script " + std::string(TESSARY_TEST_SCRIPTS) + "/" + script + " 2>&1 >/dev/null";
+  std::vector<std::string> lines;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return lines;
+  }
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+    lines.emplace_back(buffer.data());
+  }
+  pclose(pipe);
+  return lines;
+}
+
+int CountPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
+  int count = 0;
+  for (const std::string& line : lines) {
+    count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+  }
+  return count;
+}
+
+}  // namespace
+
+// A first start with the shipped data, and one with ads switched off, is nothing to worry about:
+// no error and no warning, whatever the level asked for; the level decides what else is printed.
+TEST(Session, ANormalStartPrintsNoErrorAndTheLogLevelChoosesTheRest) {
+  const fs::path root = fs::temp_directory_path() / ("tessary-quiet-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  fs::copy(TESSARY_SOURCE_ASSETS, root / "no-ads", fs::copy_options::recursive);
+  const fs::path settings = root / "no-ads" / "settings" / "MobileAdsSettings.json";
+  std::ifstream in(settings);
+  json ads = json::parse(in);
+  in.close();
+  ads["adsEnabled"] = false;
+  std::ofstream(settings) << ads.dump();
+
+  const struct {
+    const char* name;
+    std::string options;
+    bool infoShown;
+    bool debugShown;
+  } cases[] = {
+      {"shipped, headless default", "", true, false},
+      {"ads off", "--assets " + (root / "no-ads").string(), true, false},
+      {"warning", "--log-level warning", false, false},
+      {"error", "--log-level error", false, false},
+      {"debug", "--log-level debug", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root / "data");
+    const std::vector<std::string> lines = StandardError(root / "data", "quiet-start.script", c.options);
+    EXPECT_EQ(CountPrefix(lines, "error:"), 0) << ::testing::PrintToString(lines);
+    EXPECT_EQ(CountPrefix(lines, "warning:"), 0) << ::testing::PrintToString(lines);
+    EXPECT_EQ(CountPrefix(lines, "info:") > 0, c.infoShown) << ::testing::PrintToString(lines);
+    EXPECT_EQ(CountPrefix(lines, "debug:") > 0, c.debugShown) << ::testing::PrintToString(lines);
+  }
+  fs::remove_all(root);
+}
