@@ -244,6 +244,15 @@ void AdMobNetworkHandler::DoShowRewardAd() {
   }
 }
 
+void AdMobNetworkHandler::DoHandleBackKey() {
+  if (interstitialAd && (InterstitialAdState() == AdState::Showing || InterstitialAdState() == AdState::Shown)) {
+    interstitialAd->OnBackKey();
+  }
+  if (rewardBasedVideo && (RewardAdState() == AdState::Showing || RewardAdState() == AdState::Shown)) {
+    rewardBasedVideo->OnBackKey();
+  }
+}
+
 float AdMobNetworkHandler::DoGetBannerHeightInPixels() {
   if (bannerHeight != 0) {
     return bannerHeight;

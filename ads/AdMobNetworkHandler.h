@@ -55,6 +55,7 @@ protected:
   void ConsentStatusUpdated() override {}
   float DoGetBannerHeightInPixels() override;
   BannerPosition DoGetBannerPosition() override { return Config().GetBannerPosition(); }
+  void DoHandleBackKey() override;
 
 private:
   static const MobileAdsSettings::AdMobConfig& Config() { return MobileAdsSettings::Instance().adMobConfig; }

@@ -475,6 +475,18 @@ bool MobileAdsManager::ShowRewardAd(AdEvent onClosedCallback, RewardAdGrantedEve
   return true;
 }
 
+bool MobileAdsManager::TryHandleBackKey() {
+  if (!isAdsInitialized) {
+    return false;
+  }
+  for (auto& [id, handler] : networkHandlers) {
+    if (handler->TryHandleBackKey()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 float MobileAdsManager::GetBannerHeightInPixels() const {
   AdNetworkHandler* handler = BannerAdHandler();
   return handler != nullptr ? handler->GetBannerHeightInPixels() : 0.0f;

@@ -128,6 +128,23 @@ TEST(Session, ARewardVideoPaysWhenThePlayerIsShortOfCoins) {
   fs::remove_all(root);
 }
 
+TEST(Session, TheBackKeyDuringARewardVideoStopsTheVideoAndLeavesTheGameWhereItWas) {
+  const fs::path root = fs::temp_directory_path() / ("tessary-video-back-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  CopyAssetsWithInstantAds(root);
+  const GameRun run = Play(root / "data", "back-key-over-video.script", (root / "assets").string());
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.states.size(), 2u);
+  for (const json& state : run.states) {
+    EXPECT_EQ(state["screen"], "game");
+    EXPECT_EQ(state["backStack"], json::array({"main", "bundles", "pack_levels"}));
+    EXPECT_EQ(state["coins"], 0) << "a video stopped before its end earns nothing";
+    EXPECT_EQ(state["popups"], json::array());
+  }
+  EXPECT_NE(run.states[0]["ads"]["reward"], "shown") << "the video is gone";
+  fs::remove_all(root);
+}
+
 // With the minimum time between ads set to nothing, the pacing alone decides: the third level
 // start shows an interstitial, and autoplay closes it once it may.
 TEST(Session, TheThirdLevelStartShowsAnInterstitial) {
