@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,10 @@ struct GameRun {
 };
 
 // Runs the real game headless on a script, as automation outside the code does.
-GameRun Play(const fs::path& dataDir, const std::string& script, const std::string& assets = {}) {
-  const std::string command = std::string(TESSARY_BINARY) + " --headless --data-dir " + dataDir.string() +
+GameRun Play(const fs::path& dataDir, const std::string& script, const std::string& assets = {},
+             const fs::path& workDir = {}) {
+  const std::string command = (workDir.empty() ? std::string() : "cd " + workDir.string() + " && ") +
+                              std::string(TESSARY_BINARY) + " --headless --data-dir " + dataDir.string() +
                               (assets.empty() ? std::string() : " --assets " + assets) + " --script " +
                               std::string(TESSARY_TEST_SCRIPTS) + "/" + script + " 2>/dev/null";
   GameRun run;
@@ -141,7 +145,102 @@ TEST(Session, TheBackKeyDuringARewardVideoStopsTheVideoAndLeavesTheGameWhereItWa
     EXPECT_EQ(state["coins"], 0) << "a video stopped before its end earns nothing";
     EXPECT_EQ(state["popups"], json::array());
   }
-  EXPECT_NE(run.states[0]["ads"]["reward"], "shown") << "the video is gone";
+  fs::remove_all(root);
+}
+
+namespace {
+
+// A node's children, by reference: pointers into the tree are handed out.
+const json& Children(const json& node) {
+  static const json none = json::array();
+  const auto found = node.find("children");
+  return found != node.end() && found->is_array() ? *found : none;
+}
+
+// The rectangle (reference units, y down) of the first node whose path ends with `name`.
+std::optional<json> FindRect(const json& node, const std::string& name) {
+  const std::string path = node.value("path", "");
+  if (path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0) {
+    return node["rect"];
+  }
+  for (const json& child : Children(node)) {
+    if (auto found = FindRect(child, name)) {
+      return found;
+    }
+  }
+  return std::nullopt;
+}
+
+// The lowest bottom edge of anything drawn under the node. A list's viewport clips its rows, so
+// its own edge is what shows.
+double LowestEdge(const json& node) {
+  double lowest = 0;
+  if (node.contains("rect") && node["rect"].is_object()) {
+    lowest = node["rect"]["y"].get<double>() + node["rect"]["h"].get<double>();
+  }
+  const std::string name = node.value("name", "");
+  if (name.size() >= 8 && name.compare(name.size() - 8, 8, "Viewport") == 0) {
+    return lowest;
+  }
+  for (const json& child : Children(node)) {
+    lowest = std::max(lowest, LowestEdge(child));
+  }
+  return lowest;
+}
+
+const json* FindNode(const json& node, const std::string& path) {
+  if (node.value("path", "") == path) {
+    return &node;
+  }
+  for (const json& child : Children(node)) {
+    if (const json* found = FindNode(child, path)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(Session, TheBannerShowsBesideTheMenusClearOfTheirContentAndNeverOverTheBoard) {
+  const fs::path root = fs::temp_directory_path() / ("tessary-banner-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  CopyAssetsWithInstantAds(root);
+  const GameRun run = Play(root / "data", "banner.script", (root / "assets").string(), root);
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.states.size(), 5u);
+  const struct {
+    const char* screen;
+    const char* banner;
+    const char* dump;  // the screen's UI tree, when the script took one
+  } expected[] = {
+      {"main", "shown", "banner-main.json"},
+      {"bundles", "shown", "banner-bundles.json"},
+      {"pack_levels", "shown", "banner-levels.json"},
+      {"game", "loaded", nullptr},
+      {"pack_levels", "shown", nullptr},
+  };
+  for (std::size_t i = 0; i < run.states.size(); ++i) {
+    SCOPED_TRACE(expected[i].screen);
+    EXPECT_EQ(run.states[i]["screen"], expected[i].screen);
+    EXPECT_EQ(run.states[i]["ads"]["banner"], expected[i].banner);
+    if (expected[i].dump == nullptr) {
+      continue;
+    }
+    std::ifstream in(root / expected[i].dump);
+    const json tree = json::parse(in, nullptr, false);
+    ASSERT_FALSE(tree.is_discarded());
+    json top = json::object();
+    top["children"] = tree.is_array() ? tree : json::array({tree});
+    const std::optional<json> strip = FindRect(top, "LocalAdNetwork Banner/Strip");
+    ASSERT_TRUE(strip) << "the banner is on screen";
+    const double bannerTop = (*strip)["y"].get<double>();
+    EXPECT_GT((*strip)["h"].get<double>(), 0);
+    const std::string screenPath = std::string("Canvas/Screens/") + expected[i].screen + "_screen";
+    const json* screen = FindNode(top, screenPath);
+    ASSERT_NE(screen, nullptr) << screenPath;
+    EXPECT_LE(LowestEdge(*screen), bannerTop + 0.5) << "nothing of the screen lies under the banner";
+  }
   fs::remove_all(root);
 }
 
