@@ -53,6 +53,7 @@ protected:
   void DoLoadRewardAd() override;
   void DoShowRewardAd() override;
   void ConsentStatusUpdated() override {}
+  void DoRestartAds() override;
   float DoGetBannerHeightInPixels() override;
   BannerPosition DoGetBannerPosition() override { return Config().GetBannerPosition(); }
   void DoHandleBackKey() override;

@@ -74,6 +74,9 @@ public:
   // The back key while this handler's interstitial or reward video is up: the ad takes it (true)
   // and the network decides what it does; false when no full-screen ad of this handler is up.
   bool TryHandleBackKey();
+  // The player answered the consent question again: ads loaded (or loading) under the old answer
+  // are asked for again under the new one. Nothing happens before initialisation.
+  void RestartAds();
 
 protected:
   virtual void DoInitialize() = 0;
@@ -89,6 +92,7 @@ protected:
   virtual BannerPosition DoGetBannerPosition() = 0;
   // The back key reached the full-screen ad on screen; a network without one ignores it.
   virtual void DoHandleBackKey() {}
+  virtual void DoRestartAds() {}
 
   // Banner states are the subclass's own: the base only reports.
   void SetBannerAdState(AdState state) { bannerAdState = state; }

@@ -502,7 +502,12 @@ void MobileAdsManager::SetConsentStatus(ConsentType consent) {
   consentStatus = consent;
   if (isAdsInitialized) {
     for (auto& [id, handler] : networkHandlers) {
+      const bool changed = handler->consentStatus != consentStatus;
       handler->SetConsentStatus(consentStatus);
+      if (changed) {
+        // A new answer from the settings: what was fetched under the old one goes.
+        handler->RestartAds();
+      }
     }
   } else {
     InitializeAds();

@@ -115,11 +115,19 @@ NotEnoughCurrencyPopup* BuildNotEnoughCurrencyPopup(SceneObject* parent) {
 
 SettingsPopup* BuildSettingsPopup(SceneObject* parent) {
   SceneObject* panel = nullptr;
-  auto* popup = MakePopup<SettingsPopup>(parent, "SettingsPopup", {Theme::PopupWidth, 800}, panel);
+  auto* popup = MakePopup<SettingsPopup>(parent, "SettingsPopup", {Theme::PopupWidth, 940}, panel);
+  Handle<SettingsPopup> self(popup);
   Title(panel, "SETTINGS");
-  popup->musicToggle = Switch(SettingRow(panel, "Music", 130));
-  popup->soundToggle = Switch(SettingRow(panel, "Sound effects", -30));
-  CloseButton(popup, panel, {0, -260}, {640, 150}, "DONE", Theme::PrimaryButton);
+  popup->musicToggle = Switch(SettingRow(panel, "Music", 200));
+  popup->soundToggle = Switch(SettingRow(panel, "Sound effects", 40));
+  popup->consentPopupId = "consent";
+  MakeButton("AdChoicesButton", panel, {0.5f, 0.5f}, {0, -130}, {760, 130}, Theme::SecondaryButton, "AD CHOICES",
+             [self] {
+               if (SettingsPopup* open = self.Get()) {
+                 open->OnAdChoicesClicked();
+               }
+             });
+  CloseButton(popup, panel, {0, -330}, {640, 150}, "DONE", Theme::PrimaryButton);
   return popup;
 }
 

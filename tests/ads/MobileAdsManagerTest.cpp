@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -108,6 +109,8 @@ TEST_F(MobileAdsManagerTest, OneNetworkForAllKindsIsOneHandlerServingAllThree) {
   ASSERT_TRUE(PumpUntil([&] { return manager->RewardAdState() == AdState::Loaded; }));
   manager->SetConsentStatus(ConsentType::Personalized);
   EXPECT_EQ(initialized, 1) << "raised once";
+  // The new answer fetches the video again.
+  ASSERT_TRUE(PumpUntil([&] { return manager->RewardAdState() == AdState::Loaded; }));
   // The game quits with the banner and a video on screen: the scene's shutdown takes them down.
   manager->ShowBannerAd();
   ASSERT_TRUE(manager->ShowRewardAd());
@@ -245,6 +248,33 @@ TEST_F(MobileAdsManagerTest, TheBackKeyBelongsToTheFullScreenAdOnScreen) {
     EXPECT_EQ(granted, 0);
     EXPECT_FALSE(manager->TryHandleBackKey()) << "the ad is gone: the key is the game's again";
   }
+}
+
+// A new consent answer once ads run: every ad not on screen is asked for again under it.
+TEST_F(MobileAdsManagerTest, ANewConsentAnswerFetchesTheAdsAgainUnderIt) {
+  Settings().consentSetting = MobileAdsSettings::ConsentSetting::RequireAll;
+  MobileAdsManager* manager = StartManager();
+  manager->SetConsentStatus(ConsentType::NonPersonalized);
+  ASSERT_TRUE(PumpUntil([&] {
+    return manager->BannerAdState() == AdState::Loaded && manager->InterstitialAdState() == AdState::Loaded &&
+           manager->RewardAdState() == AdState::Loaded;
+  }));
+  const std::size_t before = LocalAdNetwork::Requests().size();
+  ASSERT_EQ(before, 3u);
+  manager->SetConsentStatus(ConsentType::Personalized);
+  ASSERT_TRUE(PumpUntil([&] {
+    return manager->BannerAdState() == AdState::Loaded && manager->InterstitialAdState() == AdState::Loaded &&
+           manager->RewardAdState() == AdState::Loaded;
+  }));
+  const std::vector<LocalAdNetwork::RecordedRequest> requests = LocalAdNetwork::Requests();
+  std::vector<std::string> again;
+  for (std::size_t i = before; i < requests.size(); ++i) {
+    EXPECT_FALSE(requests[i].request.HasExtra("npa")) << requests[i].kind;
+    again.push_back(requests[i].kind);
+  }
+  std::sort(again.begin(), again.end());
+  EXPECT_EQ(again, (std::vector<std::string>{"banner", "interstitial", "reward"}));
+  EXPECT_TRUE(manager->ShowRewardAd()) << "the new video plays";
 }
 
 TEST_F(MobileAdsManagerTest, ConsentByNumberTakesOnlyZeroAndOne) {

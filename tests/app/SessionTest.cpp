@@ -271,6 +271,26 @@ TEST(Session, TheThirdLevelStartShowsAnInterstitial) {
   fs::remove_all(root);
 }
 
+TEST(Session, TheConsentAnswerCanBeChangedFromTheSettingsAndIsKept) {
+  const fs::path dataDir = fs::temp_directory_path() / ("tessary-choices-" + std::to_string(getpid()));
+  fs::remove_all(dataDir);
+  const GameRun run = Play(dataDir, "ad-choices.script");
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.states.size(), 2u);
+  EXPECT_EQ(run.states[0]["ads"]["consent"], "non_personalized");
+  EXPECT_EQ(run.states[0]["popups"], json::array({"settings", "consent"})) << "the question is asked again";
+  EXPECT_EQ(run.states[1]["ads"]["consent"], "personalized");
+  EXPECT_EQ(run.states[1]["popups"], json::array({"settings"}));
+  EXPECT_TRUE(run.states[1]["ads"]["initialized"]);
+
+  const GameRun next = Play(dataDir, "quiet-start.script");
+  ASSERT_EQ(next.status, 0);
+  ASSERT_EQ(next.states.size(), 1u);
+  EXPECT_EQ(next.states[0]["ads"]["consent"], "personalized") << "the new answer was saved";
+  EXPECT_EQ(next.states[0]["popups"], json::array());
+  fs::remove_all(dataDir);
+}
+
 TEST(Session, ALockedPackOpensWhenBought) {
   const fs::path dataDir = fs::temp_directory_path() / ("tessary-buy-" + std::to_string(getpid()));
   fs::remove_all(dataDir);
