@@ -244,6 +244,39 @@ void AdMobNetworkHandler::DoShowRewardAd() {
   }
 }
 
+void AdMobNetworkHandler::DoRestartAds() {
+  // What was loaded was asked for under the old answer; ask again under the new one. An ad on
+  // screen stays there: the next one is requested with the new answer anyway.
+  const auto loadedOrLoading = [](AdState state) { return state == AdState::Loaded || state == AdState::Loading; };
+  if (bannerAdsEnabled && bannerView && BannerAdState() != AdState::Shown) {
+    DestroyBannerView();
+    SetBannerAdState(AdState::None);
+    CreateBanner();
+  } else if (bannerAdsEnabled && bannerView) {
+    // The banner on screen is swapped for one under the new answer, shown as soon as it loads.
+    DestroyBannerView();
+    NotifyBannerAdHidden();
+    SetBannerAdState(AdState::None);
+    showBannerAd = true;
+    CreateBanner();
+  }
+  if (interstitialAdsEnabled && interstitialAd && loadedOrLoading(InterstitialAdState())) {
+    DoLoadInterstitialAd();
+  }
+  if (rewardAdsEnabled && rewardBasedVideo && loadedOrLoading(RewardAdState())) {
+    DoLoadRewardAd();
+  }
+}
+
+void AdMobNetworkHandler::DoHandleBackKey() {
+  if (interstitialAd && (InterstitialAdState() == AdState::Showing || InterstitialAdState() == AdState::Shown)) {
+    interstitialAd->OnBackKey();
+  }
+  if (rewardBasedVideo && (RewardAdState() == AdState::Showing || RewardAdState() == AdState::Shown)) {
+    rewardBasedVideo->OnBackKey();
+  }
+}
+
 float AdMobNetworkHandler::DoGetBannerHeightInPixels() {
   if (bannerHeight != 0) {
     return bannerHeight;

@@ -53,8 +53,10 @@ protected:
   void DoLoadRewardAd() override;
   void DoShowRewardAd() override;
   void ConsentStatusUpdated() override {}
+  void DoRestartAds() override;
   float DoGetBannerHeightInPixels() override;
   BannerPosition DoGetBannerPosition() override { return Config().GetBannerPosition(); }
+  void DoHandleBackKey() override;
 
 private:
   static const MobileAdsSettings::AdMobConfig& Config() { return MobileAdsSettings::Instance().adMobConfig; }

@@ -304,4 +304,19 @@ void AdNetworkHandler::NotifyRewardAdGranted(const std::string& rewardId, double
   OnRewardAdGranted.Invoke(rewardId, rewardAmount);
 }
 
+void AdNetworkHandler::RestartAds() {
+  if (isInitialized) {
+    DoRestartAds();
+  }
+}
+
+bool AdNetworkHandler::TryHandleBackKey() {
+  const auto up = [](AdState state) { return state == AdState::Showing || state == AdState::Shown; };
+  if (!up(interstitialAdState) && !up(rewardAdState)) {
+    return false;
+  }
+  DoHandleBackKey();
+  return true;
+}
+
 }  // namespace Tovrek

@@ -71,6 +71,12 @@ public:
   void SetConsentStatus(ConsentType consent);
   float GetBannerHeightInPixels();
   BannerPosition GetBannerPosition() { return DoGetBannerPosition(); }
+  // The back key while this handler's interstitial or reward video is up: the ad takes it (true)
+  // and the network decides what it does; false when no full-screen ad of this handler is up.
+  bool TryHandleBackKey();
+  // The player answered the consent question again: ads loaded (or loading) under the old answer
+  // are asked for again under the new one. Nothing happens before initialisation.
+  void RestartAds();
 
 protected:
   virtual void DoInitialize() = 0;
@@ -84,6 +90,9 @@ protected:
   virtual void ConsentStatusUpdated() = 0;
   virtual float DoGetBannerHeightInPixels() = 0;
   virtual BannerPosition DoGetBannerPosition() = 0;
+  // The back key reached the full-screen ad on screen; a network without one ignores it.
+  virtual void DoHandleBackKey() {}
+  virtual void DoRestartAds() {}
 
   // Banner states are the subclass's own: the base only reports.
   void SetBannerAdState(AdState state) { bannerAdState = state; }

@@ -5,6 +5,7 @@
 #include "ads/AdMobNetworkHandler.h"
 #include "ads/OrvaneAdsNetworkHandler.h"
 #include "ads/RegionReply.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/io/Json.h"
@@ -81,7 +82,7 @@ void MobileAdsManager::InitializeInstance() {
     Owner()->DestroyComponent(this);
     return;
   }
-  Log("Initializing instance");
+  Engine::Log::Debug(std::string("[") + LogTag + "] Initializing instance");
   instance = this;
   isInstanceInitialized = true;
   IMobileAdsManager::Register(this);
@@ -90,7 +91,8 @@ void MobileAdsManager::InitializeInstance() {
 }
 
 void MobileAdsManager::Start() {
-  if (consentStatus == ConsentType::Unknown &&
+  // With ads off nothing will ever be requested, so where the player is does not matter.
+  if (AreAdsEnabled() && consentStatus == ConsentType::Unknown &&
       MobileAdsSettings::Instance().consentSetting == MobileAdsSettings::ConsentSetting::RequireOnlyInEEA) {
     Log("User consent is unknown and the consent setting is \"require only in EEA\", checking is user is in EEA "
         "now...");
@@ -114,10 +116,20 @@ Engine::FrameRoutine MobileAdsManager::CheckIsInEEA() {
   const MobileAdsSettings& settings = MobileAdsSettings::Instance();
   UserLocation location = UserLocation::Unknown;
   if (settings.regionCheckUrl.empty()) {
-    LogError("Error when checking users location, error: no region check address is set in the ads settings");
+    // As shipped: there is no server to ask, so the player is asked instead. Not a fault.
+    Log("No region check address is set in the ads settings, the location stays unknown");
   } else {
+    float timeoutSeconds = settings.regionCheckTimeoutSeconds;
+    if (!(timeoutSeconds > 0)) {
+      // The web library reads 0 as "no limit": the check would never end, and neither the consent
+      // question nor any ad would ever come.
+      LogWarning("The region check timeout is " + std::to_string(timeoutSeconds) + " seconds, using the default of " +
+                 std::to_string(static_cast<int>(MobileAdsSettings::DefaultRegionCheckTimeoutSeconds)) +
+                 " seconds instead");
+      timeoutSeconds = MobileAdsSettings::DefaultRegionCheckTimeoutSeconds;
+    }
     Engine::WebRequest::Options options;
-    options.timeoutMs = static_cast<long>(settings.regionCheckTimeoutSeconds * 1000);
+    options.timeoutMs = static_cast<long>(timeoutSeconds * 1000);
     options.maxBodyBytes = 64 * 1024;  // the answer is a small JSON object
     std::unique_ptr<Engine::WebRequest> request = Engine::WebRequest::Get(settings.regionCheckUrl, options);
     co_await request->Wait();
@@ -463,6 +475,18 @@ bool MobileAdsManager::ShowRewardAd(AdEvent onClosedCallback, RewardAdGrantedEve
   return true;
 }
 
+bool MobileAdsManager::TryHandleBackKey() {
+  if (!isAdsInitialized) {
+    return false;
+  }
+  for (auto& [id, handler] : networkHandlers) {
+    if (handler->TryHandleBackKey()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 float MobileAdsManager::GetBannerHeightInPixels() const {
   AdNetworkHandler* handler = BannerAdHandler();
   return handler != nullptr ? handler->GetBannerHeightInPixels() : 0.0f;
@@ -479,7 +503,12 @@ void MobileAdsManager::SetConsentStatus(ConsentType consent) {
   SaveManager::RequestSave();
   if (isAdsInitialized) {
     for (auto& [id, handler] : networkHandlers) {
+      const bool changed = handler->consentStatus != consentStatus;
       handler->SetConsentStatus(consentStatus);
+      if (changed) {
+        // A new answer from the settings: what was fetched under the old one goes.
+        handler->RestartAds();
+      }
     }
   } else {
     InitializeAds();

@@ -66,6 +66,7 @@ public:
   bool ShowInterstitialAd(AdEvent onFinished);
   bool ShowRewardAd() { return ShowRewardAd(AdEvent{}, RewardAdGrantedEvent{}); }
   bool ShowRewardAd(AdEvent onClosedCallback, RewardAdGrantedEvent onRewardGrantedCallback) override;
+  bool TryHandleBackKey() override;
   float GetBannerHeightInPixels() const override;
   BannerPosition GetBannerPosition() const override;
 

@@ -106,7 +106,9 @@ public:
   // The ad service's public configuration endpoint that tells whether a request comes from the
   // EEA; empty means there is none to ask, which counts as a failed check.
   std::string regionCheckUrl;
-  float regionCheckTimeoutSeconds = 10;
+  static constexpr float DefaultRegionCheckTimeoutSeconds = 10;
+  // A web request without a time limit could wait for ever; 0 or less counts as unset.
+  float regionCheckTimeoutSeconds = DefaultRegionCheckTimeoutSeconds;
   LocalAdNetworkConfig localAdNetwork;
 
   const PlatformSettings& CurrentPlatformSettings() const { return ReturnPlatformValue(androidSettings, iosSettings); }

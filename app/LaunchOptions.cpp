@@ -32,6 +32,8 @@ std::string LaunchOptions::Usage() {
          "  --seed N            seed of the random generator\n"
          "  --script FILE       run the commands of FILE, then quit\n"
          "  --autoplay N        play N levels by dragging their pieces, then quit\n"
+         "  --log-level LEVEL   error, warning, info or debug: the least printed on standard error\n"
+         "                      (default warning with a window, info headless)\n"
          "  --version           print the version\n"
          "  --help              print this help\n";
 }
@@ -94,6 +96,13 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
         return std::nullopt;
       }
       options.autoplayLevels = levels;
+    } else if (arg == "--log-level") {
+      if (!value(text)) return std::nullopt;
+      options.logLevel = Engine::Log::LevelFromName(text);
+      if (!options.logLevel) {
+        error = "--log-level takes error, warning, info or debug, not '" + text + "'";
+        return std::nullopt;
+      }
     } else {
       error = "unknown option '" + arg + "'";
       return std::nullopt;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
+
 namespace Tovrek::Tessary {
 
 // What the desktop launcher reads from its command line. The game itself reads no options.
@@ -17,13 +19,20 @@ struct LaunchOptions {
   std::optional<float> fixedDt;       // seconds per frame; headless default 1/60
   std::optional<std::uint64_t> seed;  // the random generator's seed
   std::string scriptPath;
-  std::optional<int> autoplayLevels;  // play this many levels by itself, then quit
+  std::optional<int> autoplayLevels;         // play this many levels by itself, then quit
+  std::optional<Engine::LogLevel> logLevel;  // the lowest level printed on standard error
   bool showHelp = false;
   bool showVersion = false;
 
   // Parses the arguments after the program name. On failure returns nullopt and sets `error`.
   static std::optional<LaunchOptions> Parse(const std::vector<std::string>& args, std::string& error);
   static std::string Usage();
+
+  // A window is for playing, so it prints only what went wrong; headless runs are for tests and
+  // automation, whose readers want the game's account of what it did too.
+  Engine::LogLevel EchoLevel() const {
+    return logLevel.value_or(headless ? Engine::LogLevel::Info : Engine::LogLevel::Warning);
+  }
 };
 
 }  // namespace Tovrek::Tessary

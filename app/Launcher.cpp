@@ -10,6 +10,7 @@
 #include "app/GameRuntime.h"
 #include "app/LaunchOptions.h"
 #include "app/scene/GameScene.h"
+#include "engine/Log.h"
 
 namespace Tovrek::Tessary {
 
@@ -35,6 +36,7 @@ int Launcher::Run(int argc, char** argv) {
   // raises this threshold after the first such free and keeps megabytes of them in its heap.
   mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
+  Engine::Log::SetEchoLevel(options->EchoLevel());
   GameRuntime runtime(*options);
   return runtime.Run(GameScene::Build);
 }

@@ -21,8 +21,12 @@ LogState& State() {
   return state;
 }
 
-const char* LevelName(LogLevel level) {
+}  // namespace
+
+const char* Log::LevelName(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug:
+      return "debug";
     case LogLevel::Info:
       return "info";
     case LogLevel::Warning:
@@ -35,11 +39,22 @@ const char* LevelName(LogLevel level) {
   return "info";
 }
 
+std::optional<LogLevel> Log::LevelFromName(std::string_view name) {
+  for (const LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error}) {
+    if (name == LevelName(level)) {
+      return level;
+    }
+  }
+  return std::nullopt;
+}
+
+namespace {
+
 void Write(LogLevel level, std::string_view message, std::string_view stackTrace) {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   if (state.echo && level >= state.echoLevel) {
-    std::fprintf(stderr, "%s: %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr, "%s: %.*s\n", Log::LevelName(level), static_cast<int>(message.size()), message.data());
   }
   // Copy so that a listener may unsubscribe itself while being called.
   const auto listeners = state.listeners;
@@ -52,6 +67,7 @@ void Write(LogLevel level, std::string_view message, std::string_view stackTrace
 
 }  // namespace
 
+void Log::Debug(std::string_view message) { Write(LogLevel::Debug, message, {}); }
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message, {}); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message, {}); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message, {}); }
@@ -81,6 +97,11 @@ void Log::SetEcho(bool echo) {
 void Log::SetEchoLevel(LogLevel level) {
   std::lock_guard lock(State().mutex);
   State().echoLevel = level;
+}
+
+LogLevel Log::EchoLevel() {
+  std::lock_guard lock(State().mutex);
+  return State().echoLevel;
 }
 
 }  // namespace Tovrek::Engine

@@ -18,22 +18,13 @@ void NotEnoughCurrencyPopup::OnShowing(const Popup::Values& inData) {
   if (auto* title = titleText.Get()) {
     title->text = currencySettings.popupTitleText;
   }
-  if (auto* message = messageText.Get()) {
-    message->text = currencySettings.popupMessageText;
-  }
   if (auto* caption = rewardAdButtonText.Get()) {
     caption->text = currencySettings.rewardButtonText;
   }
   IMobileAdsManager& ads = IMobileAdsManager::Current();
   const bool offerAd = currencySettings.popupHasRewardAdButton && ads.AreRewardAdsEnabled();
-  if (auto* row = buttonsContainer.Get()) {
-    row->SetActive(offerAd);
-  }
-  Engine::SceneObject* button = rewardAdButton.Get();
+  SetRewardAdOffered(offerAd && ads.RewardAdState() == IMobileAdsManager::AdState::Loaded);
   if (offerAd) {
-    if (button != nullptr) {
-      button->SetActive(ads.RewardAdState() == IMobileAdsManager::AdState::Loaded);
-    }
     if (rewardAdLoadedToken == 0) {
       Engine::Handle<NotEnoughCurrencyPopup> self(this);
       rewardAdLoadedToken = ads.OnRewardAdLoaded().Add([self] {
@@ -43,10 +34,31 @@ void NotEnoughCurrencyPopup::OnShowing(const Popup::Values& inData) {
       });
     }
   } else {
-    if (button != nullptr) {
-      button->SetActive(false);
-    }
     Unsubscribe();
+  }
+}
+
+void NotEnoughCurrencyPopup::SetRewardAdOffered(bool offered) {
+  rewardAdOffered = offered;
+  if (auto* row = buttonsContainer.Get()) {
+    row->SetActive(offered);
+  }
+  if (auto* button = rewardAdButton.Get()) {
+    button->SetActive(offered);
+  }
+  if (auto* message = messageText.Get()) {
+    std::string text = currencySettings.popupMessageText;
+    const std::string missing = std::to_string(currencySettings.missingAmount);
+    for (std::size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + missing.size())) {
+      text.replace(at, 3, missing);
+    }
+    if (offered && !currencySettings.popupRewardAdMessageText.empty()) {
+      text += (text.empty() ? "" : " ") + currencySettings.popupRewardAdMessageText;
+    }
+    message->text = text;
+  }
+  if (auto* box = panel.Get(); box != nullptr && panelHeight > 0) {
+    box->Node().sizeDelta.y = offered ? panelHeight : panelHeight - rewardAdRowHeight;
   }
 }
 
@@ -62,11 +74,7 @@ void NotEnoughCurrencyPopup::OnDestroy() {
   Popup::OnDestroy();
 }
 
-void NotEnoughCurrencyPopup::OnRewardAdLoaded() {
-  if (auto* button = rewardAdButton.Get()) {
-    button->SetActive(true);
-  }
-}
+void NotEnoughCurrencyPopup::OnRewardAdLoaded() { SetRewardAdOffered(true); }
 
 void NotEnoughCurrencyPopup::OnRewardAdButtonClick() {
   IMobileAdsManager& ads = IMobileAdsManager::Current();
@@ -88,17 +96,11 @@ void NotEnoughCurrencyPopup::OnRewardAdButtonClick() {
     Hide(false);
     return;
   }
-  if (auto* button = rewardAdButton.Get()) {
-    button->SetActive(false);
-  }
+  SetRewardAdOffered(false);
   Engine::Log::Error("[NotEnoughCurrencyPopup] The reward button was clicked but there is no ad loaded to show.");
 }
 
-void NotEnoughCurrencyPopup::OnRewardAdClosed() {
-  if (auto* button = rewardAdButton.Get()) {
-    button->SetActive(false);
-  }
-}
+void NotEnoughCurrencyPopup::OnRewardAdClosed() { SetRewardAdOffered(false); }
 
 void NotEnoughCurrencyPopup::OnRewardAdGranted(const std::string&, double) {
   // The currency's own settings say what a video is worth, not the ad network.

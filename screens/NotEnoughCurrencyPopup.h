@@ -11,9 +11,10 @@
 
 namespace Tovrek::Tessary {
 
-// The popup the currency manager opens when a spend fails for lack of money. It shows the texts
-// of the currency's settings and, when rewarded ads are on, a button that plays one for the
-// currency. Input: [0] the currency's CurrencyManager::Settings.
+// The popup the currency manager opens when a spend fails for lack of money. It says how much is
+// missing and, while a rewarded ad is loaded, offers a button that plays one for the currency:
+// without a loaded ad the offer (its words, its row and the room for it) is not there at all.
+// Input: [0] the currency's CurrencyManager::Settings.
 class NotEnoughCurrencyPopup : public Engine::ComponentOf<NotEnoughCurrencyPopup, Popup> {
 public:
   Engine::Handle<Engine::TextLabel> titleText;
@@ -22,6 +23,13 @@ public:
   Engine::Handle<Engine::SceneObject> rewardAdButton;
   Engine::Handle<Engine::SceneObject> buttonsContainer;
   CurrencyManager::Settings currencySettings;
+  // Optional: the panel, `panelHeight` tall with the ad's row and `rewardAdRowHeight` less
+  // without it, so no gap is left where the row would be.
+  Engine::Handle<Engine::SceneObject> panel;
+  float panelHeight = 0;
+  float rewardAdRowHeight = 0;
+
+  bool IsRewardAdOffered() const { return rewardAdOffered; }
 
   // Bound to the rewarded ad button.
   void OnRewardAdButtonClick();
@@ -35,6 +43,9 @@ private:
   void OnRewardAdClosed();
   void OnRewardAdGranted(const std::string& rewardId, double amount);
   void Unsubscribe();
+  void SetRewardAdOffered(bool offered);
+
+  bool rewardAdOffered = false;
 
   Engine::Action<>::Token rewardAdLoadedToken = 0;
 };

@@ -1,6 +1,7 @@
 #include "screens/SettingsPopup.h"
 
 #include "services/SoundManager.h"
+#include "ui/PopupManager.h"
 
 namespace Tovrek::Tessary {
 
@@ -48,6 +49,15 @@ void SettingsPopup::OnDestroy() {
     effects->OnValueChanged().Remove(soundToken);
   }
   Popup::OnDestroy();
+}
+
+void SettingsPopup::OnAdChoicesClicked() {
+  if (consentPopupId.empty()) {
+    return;
+  }
+  if (PopupManager* popups = PopupManager::Instance()) {
+    popups->Show(consentPopupId);
+  }
 }
 
 void SettingsPopup::OnMusicValueChanged(bool isOn) {

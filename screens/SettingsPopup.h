@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Action.h"
 #include "engine/Handle.h"
 #include "ui/Popup.h"
@@ -12,6 +14,11 @@ class SettingsPopup : public Engine::ComponentOf<SettingsPopup, Popup> {
 public:
   Engine::Handle<ToggleSlider> musicToggle;
   Engine::Handle<ToggleSlider> soundToggle;
+  // The popup that asks the ads consent question again; empty: no such entry.
+  std::string consentPopupId;
+
+  // Bound to the ad choices button: the player may change the answer given at the first start.
+  void OnAdChoicesClicked();
 
   bool SwitchesBound() const { return switchesBound; }
 

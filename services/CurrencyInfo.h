@@ -13,7 +13,10 @@ struct CurrencySettings {
   bool showNotEnoughCurrencyPopup = false;
   std::string notEnoughCurrencyPopupId;
   std::string popupTitleText;
+  // "{0}" in it stands for the amount missing.
   std::string popupMessageText;
+  // Added to the message while a rewarded ad is offered (one has loaded).
+  std::string popupRewardAdMessageText;
   bool popupHasRewardAdButton = false;
   std::string rewardButtonText;
   std::string rewardCurrencyId;
@@ -22,6 +25,8 @@ struct CurrencySettings {
   std::string rewardAdGrantedPopupId;
   std::string rewardAdGrantedPopupTitle;
   std::string rewardAdGrantedPopupMessage;
+  // Not authored: the spend that failed fills it in on the popup's copy.
+  int missingAmount = 0;
 
   // Fields the node lacks, or holds with the wrong type, keep their defaults.
   void FromJson(const Engine::JsonNode& node) {
@@ -29,6 +34,7 @@ struct CurrencySettings {
     node.ReadInto("notEnoughCurrencyPopupId", notEnoughCurrencyPopupId);
     node.ReadInto("popupTitleText", popupTitleText);
     node.ReadInto("popupMessageText", popupMessageText);
+    node.ReadInto("popupRewardAdMessageText", popupRewardAdMessageText);
     node.ReadInto("popupHasRewardAdButton", popupHasRewardAdButton);
     node.ReadInto("rewardButtonText", rewardButtonText);
     node.ReadInto("rewardCurrencyId", rewardCurrencyId);

@@ -122,7 +122,8 @@ bool CurrencyManager::TrySpend(const std::string& currencyId, int amount) {
   }
   const CurrencyInfo* info = GetCurrencyInfo(currencyId);
   if (info->settings.showNotEnoughCurrencyPopup && popupRequest) {
-    const Settings settings = info->settings;  // the popup keeps its own copy
+    Settings settings = info->settings;  // the popup keeps its own copy
+    settings.missingAmount = amount - *FindAmount(currencyId);
     popupRequest(settings.notEnoughCurrencyPopupId, settings);
   }
   return false;

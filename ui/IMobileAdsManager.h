@@ -45,6 +45,10 @@ public:
   // True when a loaded reward video was handed to the network; the callbacks (either may be
   // empty) then run when that video closes and when its reward is granted, and never otherwise.
   virtual bool ShowRewardAd(AdEvent onClosedCallback, RewardAdGrantedEvent onRewardGrantedCallback) = 0;
+  // The system back key, asked before the game acts on it: a full-screen ad covers the game and
+  // takes the key itself, as a phone's ad would (the ad decides whether that closes it). True
+  // when the key was taken; the game must then not act on it.
+  virtual bool TryHandleBackKey() { return false; }
 };
 
 }  // namespace Tovrek

@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/FadeGroup.h"
+#include "ui/IMobileAdsManager.h"
 #include "ui/PopupManager.h"
 
 namespace Tovrek {
@@ -38,6 +39,10 @@ void ScreenManager::Update() {
 }
 
 void ScreenManager::OnBackKey() {
+  // A full-screen ad lies over everything, popups included; the game beneath must not move.
+  if (IMobileAdsManager::Current().TryHandleBackKey()) {
+    return;
+  }
   // Looked up without the singleton's warning: a scene without popups is fine.
   PopupManager* popups = PopupManager::Exists() ? PopupManager::Instance() : nullptr;
   if (popups == nullptr) {

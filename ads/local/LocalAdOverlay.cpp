@@ -80,7 +80,7 @@ LocalAdOverlay* LocalAdOverlay::CreateBanner(const LocalAdSize& size, LocalAdPos
   return overlay;
 }
 
-LocalAdOverlay* LocalAdOverlay::CreateFullScreen(Kind kind, float seconds, std::function<void()> onFinished) {
+LocalAdOverlay* LocalAdOverlay::CreateFullScreen(Kind kind, float seconds, std::function<void(bool)> onFinished) {
   const bool reward = kind == Kind::RewardVideo;
   SceneObject* root =
       CreateCanvasObject(reward ? "LocalAdNetwork RewardVideo" : "LocalAdNetwork Interstitial", FullScreenSortingOrder);
@@ -161,7 +161,7 @@ void LocalAdOverlay::Update() {
   }
   if (remaining <= 0) {
     if (kind == Kind::RewardVideo) {
-      Finish();
+      Finish(true);
     } else if (Engine::Button* button = closeButton.Get(); button != nullptr && !button->Owner()->ActiveSelf()) {
       button->Owner()->SetActive(true);
     }
@@ -170,20 +170,28 @@ void LocalAdOverlay::Update() {
 
 void LocalAdOverlay::Close() {
   if (CanClose()) {
-    Finish();
+    Finish(true);
   }
 }
 
-void LocalAdOverlay::Finish() {
+void LocalAdOverlay::OnBackKey() {
+  if (kind == Kind::RewardVideo) {
+    Finish(remaining <= 0);
+  } else {
+    Close();
+  }
+}
+
+void LocalAdOverlay::Finish(bool ranOut) {
   if (finished) {
     return;
   }
   finished = true;
-  std::function<void()> callback = std::move(onFinished);
+  std::function<void(bool)> callback = std::move(onFinished);
   onFinished = nullptr;
   SceneObject::Destroy(Owner());
   if (callback) {
-    callback();
+    callback(ranOut);
   }
 }
 

@@ -25,8 +25,9 @@ public:
   static constexpr int FullScreenSortingOrder = 30001;
 
   static LocalAdOverlay* CreateBanner(const LocalAdSize& size, LocalAdPosition position);
-  // onFinished runs once: when the player closes the interstitial, or when the reward video ends.
-  static LocalAdOverlay* CreateFullScreen(Kind kind, float seconds, std::function<void()> onFinished);
+  // onFinished runs once: when the player closes the interstitial, or when the reward video ends,
+  // with whether the countdown ran out (the video was watched to its end) or the ad was stopped.
+  static LocalAdOverlay* CreateFullScreen(Kind kind, float seconds, std::function<void(bool ranOut)> onFinished);
   // Removes the overlay's object (a null or destroyed overlay is fine).
   static void Remove(const Engine::Handle<LocalAdOverlay>& overlay);
 
@@ -35,19 +36,21 @@ public:
   bool CanClose() const { return kind == Kind::Interstitial && remaining <= 0; }
   // The interstitial's close button; does nothing before the countdown has run.
   void Close();
+  // The system back key: closes the interstitial as Close does; stops a reward video at once.
+  void OnBackKey();
   Engine::Button* CloseButton() const { return closeButton.Get(); }
   std::string CountdownText() const;
 
   void Update() override;
 
 private:
-  void Finish();
+  void Finish(bool ranOut);
   void RefreshCountdown();
 
   Kind kind = Kind::Banner;
   float remaining = 0;
   bool finished = false;
-  std::function<void()> onFinished;
+  std::function<void(bool)> onFinished;
   Engine::Handle<Engine::TextLabel> countdownLabel;
   Engine::Handle<Engine::Button> closeButton;
 };

@@ -47,7 +47,7 @@ void LocalInterstitialAd::Show() {
   const LocalAdNetwork::Config config = LocalAdNetwork::CurrentConfig();
   std::weak_ptr<LocalInterstitialAd> weak = weak_from_this();
   overlay = LocalAdOverlay::CreateFullScreen(LocalAdOverlay::Kind::Interstitial, config.interstitialCloseDelaySeconds,
-                                             [weak] {
+                                             [weak](bool) {
                                                LocalAdNetwork::Post(0, [weak] {
                                                  if (std::shared_ptr<LocalInterstitialAd> self = weak.lock()) {
                                                    self->OnAdClosed.Invoke();
@@ -59,6 +59,12 @@ void LocalInterstitialAd::Show() {
       self->OnAdOpening.Invoke();
     }
   });
+}
+
+void LocalInterstitialAd::OnBackKey() {
+  if (LocalAdOverlay* shown = overlay.Get()) {
+    shown->OnBackKey();
+  }
 }
 
 void LocalInterstitialAd::Destroy() {

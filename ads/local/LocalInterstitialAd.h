@@ -31,6 +31,8 @@ public:
   bool IsLoaded() const;
   // Main thread. Shows the loaded ad; does nothing when none is loaded.
   void Show();
+  // Main thread. The back key closes the ad as its Close button does, so only once that shows.
+  void OnBackKey();
   void Destroy();
 
   // The ad on screen, or none.

@@ -26,6 +26,12 @@ void LocalRewardVideo::ResetInstance() {
   }
 }
 
+void LocalRewardVideo::OnBackKey() {
+  if (LocalAdOverlay* shown = overlay.Get()) {
+    shown->OnBackKey();
+  }
+}
+
 void LocalRewardVideo::Destroy() {
   {
     std::lock_guard lock(mutex);
@@ -76,16 +82,19 @@ void LocalRewardVideo::Show() {
   }
   const LocalAdNetwork::Config config = LocalAdNetwork::CurrentConfig();
   std::weak_ptr<LocalRewardVideo> weak = weak_from_this();
-  overlay = LocalAdOverlay::CreateFullScreen(LocalAdOverlay::Kind::RewardVideo, config.rewardVideoSeconds,
-                                             [weak, type = config.rewardType, amount = config.rewardAmount] {
-                                               // Watched to the end: the reward comes first, then the video closes.
-                                               LocalAdNetwork::Post(0, [weak, type, amount] {
-                                                 if (std::shared_ptr<LocalRewardVideo> self = weak.lock()) {
-                                                   self->OnAdRewarded.Invoke(type, amount);
-                                                   self->OnAdClosed.Invoke();
-                                                 }
-                                               });
-                                             });
+  overlay = LocalAdOverlay::CreateFullScreen(
+      LocalAdOverlay::Kind::RewardVideo, config.rewardVideoSeconds,
+      [weak, type = config.rewardType, amount = config.rewardAmount](bool watchedToEnd) {
+        // Watched to the end: the reward comes first, then the video closes.
+        LocalAdNetwork::Post(0, [weak, type, amount, watchedToEnd] {
+          if (std::shared_ptr<LocalRewardVideo> self = weak.lock()) {
+            if (watchedToEnd) {
+              self->OnAdRewarded.Invoke(type, amount);
+            }
+            self->OnAdClosed.Invoke();
+          }
+        });
+      });
   LocalAdNetwork::Post(0, [weak] {
     if (std::shared_ptr<LocalRewardVideo> self = weak.lock()) {
       self->OnAdOpening.Invoke();

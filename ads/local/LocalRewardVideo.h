@@ -34,6 +34,9 @@ public:
   bool IsLoaded() const;
   // Main thread. Plays the loaded video; does nothing when none is loaded.
   void Show();
+  // Main thread. The back key stops the video: it closes at once, without the reward, which
+  // only a video watched to its end earns.
+  void OnBackKey();
   // Main thread. Cancels the load, detaches every callback and takes the video off the screen.
   void Destroy();
 

@@ -11,6 +11,9 @@ using namespace SceneKit;
 void SetupScreen(Screen& screen, const std::string& id) {
   screen.id = id;
   screen.adjustForSafeArea = true;
+  // The banner belongs where the player chooses what to play, clear of the content; never over
+  // the board, where every bit of the screen is the puzzle's.
+  screen.adjustForBannerAd = id != "game";
   // Going on slides the new screen in from the right, going back from the left; the home screen
   // fades, as it is where the player starts and returns to.
   for (Screen::TransitionInfo* transition : {&screen.showTransition, &screen.hideTransition}) {

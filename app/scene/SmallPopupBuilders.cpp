@@ -78,13 +78,24 @@ PurchasePackPopup* BuildPurchasePackPopup(SceneObject* parent) {
 }
 
 NotEnoughCurrencyPopup* BuildNotEnoughCurrencyPopup(SceneObject* parent) {
+  constexpr float Height = 980;
+  constexpr float RowHeight = 200;  // the reward video's row, and the room it takes
   SceneObject* panel = nullptr;
-  auto* popup = MakePopup<NotEnoughCurrencyPopup>(parent, "NotEnoughCoinsPopup", {Theme::PopupWidth, 980}, panel);
+  auto* popup = MakePopup<NotEnoughCurrencyPopup>(parent, "NotEnoughCoinsPopup", {Theme::PopupWidth, Height}, panel);
   Handle<NotEnoughCurrencyPopup> self(popup);
+  // The panel is shorter without the video's row: the shadow follows its size, the texts stay at
+  // its top and the OK button at its bottom.
+  SceneObject* shadow = panel->Find("Shadow");
+  shadow->Node().Stretch();
+  shadow->Node().anchoredPosition = {0, -14};
+  popup->panel = panel;
+  popup->panelHeight = Height;
+  popup->rewardAdRowHeight = RowHeight;
   popup->titleText = Title(panel, "");
-  CoinIcon(panel, {0, 240}, 150);
-  popup->messageText = Message(panel, {0, 50}, {780, 170});
-  SceneObject* row = Box("Buttons", panel, {0.5f, 0.5f}, {0, -180}, {700, 170});
+  SceneObject* top = Box("Content", panel, {0.5f, 1}, {0, -Height / 2}, {Theme::PopupWidth, Height});
+  CoinIcon(top, {0, 240}, 150);
+  popup->messageText = Message(top, {0, 50}, {780, 170});
+  SceneObject* row = Box("Buttons", top, {0.5f, 0.5f}, {0, -180}, {700, 170});
   Button* reward =
       MakeButton("RewardAdButton", row, {0.5f, 0.5f}, {0, 0}, {640, 150}, Theme::PositiveButton, "", [self] {
         if (NotEnoughCurrencyPopup* open = self.Get()) {
@@ -94,17 +105,29 @@ NotEnoughCurrencyPopup* BuildNotEnoughCurrencyPopup(SceneObject* parent) {
   popup->rewardAdButtonText = Label(reward->Owner()->Find("Face"), "", Theme::ButtonTextSize * 0.9f, Theme::AccentText);
   popup->rewardAdButton = reward->Owner();
   popup->buttonsContainer = row;
-  CloseButton(popup, panel, {0, -380}, {640, 130}, "OK");
+  MakeButton("CloseButton", panel, {0.5f, 0}, {0, Height / 2 - 380}, {640, 130}, Theme::SecondaryButton, "OK", [self] {
+    if (NotEnoughCurrencyPopup* open = self.Get()) {
+      open->Hide(true);
+    }
+  });
   return popup;
 }
 
 SettingsPopup* BuildSettingsPopup(SceneObject* parent) {
   SceneObject* panel = nullptr;
-  auto* popup = MakePopup<SettingsPopup>(parent, "SettingsPopup", {Theme::PopupWidth, 800}, panel);
+  auto* popup = MakePopup<SettingsPopup>(parent, "SettingsPopup", {Theme::PopupWidth, 940}, panel);
+  Handle<SettingsPopup> self(popup);
   Title(panel, "SETTINGS");
-  popup->musicToggle = Switch(SettingRow(panel, "Music", 130));
-  popup->soundToggle = Switch(SettingRow(panel, "Sound effects", -30));
-  CloseButton(popup, panel, {0, -260}, {640, 150}, "DONE", Theme::PrimaryButton);
+  popup->musicToggle = Switch(SettingRow(panel, "Music", 200));
+  popup->soundToggle = Switch(SettingRow(panel, "Sound effects", 40));
+  popup->consentPopupId = "consent";
+  MakeButton("AdChoicesButton", panel, {0.5f, 0.5f}, {0, -130}, {760, 130}, Theme::SecondaryButton, "AD CHOICES",
+             [self] {
+               if (SettingsPopup* open = self.Get()) {
+                 open->OnAdChoicesClicked();
+               }
+             });
+  CloseButton(popup, panel, {0, -330}, {640, 150}, "DONE", Theme::PrimaryButton);
   return popup;
 }
 

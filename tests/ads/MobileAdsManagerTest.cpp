@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -108,6 +109,8 @@ TEST_F(MobileAdsManagerTest, OneNetworkForAllKindsIsOneHandlerServingAllThree) {
   ASSERT_TRUE(PumpUntil([&] { return manager->RewardAdState() == AdState::Loaded; }));
   manager->SetConsentStatus(ConsentType::Personalized);
   EXPECT_EQ(initialized, 1) << "raised once";
+  // The new answer fetches the video again.
+  ASSERT_TRUE(PumpUntil([&] { return manager->RewardAdState() == AdState::Loaded; }));
   // The game quits with the banner and a video on screen: the scene's shutdown takes them down.
   manager->ShowBannerAd();
   ASSERT_TRUE(manager->ShowRewardAd());
@@ -197,6 +200,81 @@ TEST_F(MobileAdsManagerTest, InterstitialCloseRunsTheCallbackOfItsRequest) {
   CloseInterstitial();
   ASSERT_TRUE(PumpUntil([&] { return finished == 1; }));
   ASSERT_TRUE(PumpUntil([&] { return manager->InterstitialAdState() == AdState::Loaded; }));
+}
+
+// A full-screen ad covers the game, so the back key is the ad's: the game must not act on it.
+// The interstitial closes on it as on its Close button, once that is offered; the reward video
+// stops at once and, not watched to its end, earns nothing.
+TEST_F(MobileAdsManagerTest, TheBackKeyBelongsToTheFullScreenAdOnScreen) {
+  enum class Ad { Interstitial, RewardVideo };
+  const struct Case {
+    const char* name;
+    Ad ad;
+    float watchSeconds;  // before the key; the ads' countdowns are 0.5 s here
+    bool closes;
+  } cases[] = {
+      {"interstitial before its Close button", Ad::Interstitial, 0.1f, false},
+      {"interstitial with its Close button", Ad::Interstitial, 0.8f, true},
+      {"reward video half-way", Ad::RewardVideo, 0.2f, true},
+  };
+  MobileAdsManager* manager = StartManager();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(PumpUntil([&] {
+      return manager->InterstitialAdState() == AdState::Loaded && manager->RewardAdState() == AdState::Loaded;
+    }));
+    EXPECT_FALSE(manager->TryHandleBackKey()) << "no ad is up: the key is the game's";
+    int closed = 0;
+    int granted = 0;
+    IMobileAdsManager::AdEvent onClosed;
+    onClosed.Add([&] { ++closed; });
+    IMobileAdsManager::RewardAdGrantedEvent onGranted;
+    onGranted.Add([&](const std::string&, double) { ++granted; });
+    const LocalAdOverlay::Kind kind =
+        c.ad == Ad::Interstitial ? LocalAdOverlay::Kind::Interstitial : LocalAdOverlay::Kind::RewardVideo;
+    ASSERT_TRUE(c.ad == Ad::Interstitial ? manager->ShowInterstitialAd(onClosed)
+                                         : manager->ShowRewardAd(onClosed, onGranted));
+    PumpFor(c.watchSeconds);
+    ASSERT_NE(FindOverlay(kind), nullptr) << "still on screen before the key";
+    EXPECT_TRUE(manager->TryHandleBackKey());
+    PumpFor(0.1f);
+    EXPECT_EQ(FindOverlay(kind) == nullptr, c.closes);
+    if (!c.closes) {
+      EXPECT_TRUE(manager->TryHandleBackKey()) << "an ad still up keeps taking the key";
+      CloseInterstitial();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return closed == 1; }));
+    PumpFor(1.0f);
+    EXPECT_EQ(granted, 0);
+    EXPECT_FALSE(manager->TryHandleBackKey()) << "the ad is gone: the key is the game's again";
+  }
+}
+
+// A new consent answer once ads run: every ad not on screen is asked for again under it.
+TEST_F(MobileAdsManagerTest, ANewConsentAnswerFetchesTheAdsAgainUnderIt) {
+  Settings().consentSetting = MobileAdsSettings::ConsentSetting::RequireAll;
+  MobileAdsManager* manager = StartManager();
+  manager->SetConsentStatus(ConsentType::NonPersonalized);
+  ASSERT_TRUE(PumpUntil([&] {
+    return manager->BannerAdState() == AdState::Loaded && manager->InterstitialAdState() == AdState::Loaded &&
+           manager->RewardAdState() == AdState::Loaded;
+  }));
+  const std::size_t before = LocalAdNetwork::Requests().size();
+  ASSERT_EQ(before, 3u);
+  manager->SetConsentStatus(ConsentType::Personalized);
+  ASSERT_TRUE(PumpUntil([&] {
+    return manager->BannerAdState() == AdState::Loaded && manager->InterstitialAdState() == AdState::Loaded &&
+           manager->RewardAdState() == AdState::Loaded;
+  }));
+  const std::vector<LocalAdNetwork::RecordedRequest> requests = LocalAdNetwork::Requests();
+  std::vector<std::string> again;
+  for (std::size_t i = before; i < requests.size(); ++i) {
+    EXPECT_FALSE(requests[i].request.HasExtra("npa")) << requests[i].kind;
+    again.push_back(requests[i].kind);
+  }
+  std::sort(again.begin(), again.end());
+  EXPECT_EQ(again, (std::vector<std::string>{"banner", "interstitial", "reward"}));
+  EXPECT_TRUE(manager->ShowRewardAd()) << "the new video plays";
 }
 
 TEST_F(MobileAdsManagerTest, ConsentByNumberTakesOnlyZeroAndOne) {

@@ -136,11 +136,46 @@ TEST_F(RegionCheckTest, InsideTheEEAOrWhenTheCheckFailsConsentIsAskedAndNoAdRuns
   }
 }
 
-TEST_F(RegionCheckTest, WithoutAnAddressTheCheckCountsAsFailed) {
+// As shipped: no address to ask. The player is asked instead, and a normal start logs no error.
+TEST_F(RegionCheckTest, WithoutAnAddressTheCheckCountsAsFailedWithoutAnError) {
   Settings().regionCheckUrl = "";
   RunCheck();
-  EXPECT_TRUE(log.Has(LogLevel::Error, "[MobileAdsManager] Error when checking users location, error: "));
+  EXPECT_TRUE(log.Has(LogLevel::Info, "[MobileAdsManager] No region check address is set in the ads settings"));
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+  EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0);
   EXPECT_EQ(manager->GetUserLocation(), MobileAdsManager::UserLocation::Unknown);
   EXPECT_FALSE(manager->IsInitialized());
   EXPECT_NE(consentPopup->CurrentState(), Popup::State::Hidden);
+}
+
+TEST_F(RegionCheckTest, WithAdsSwitchedOffThereIsNoCheck) {
+  Settings().adsEnabled = false;
+  Settings().regionCheckUrl = "";
+  PumpFor(0.2f);
+  EXPECT_FALSE(log.Has(LogLevel::Info, "checking is user is in EEA"));
+  EXPECT_FALSE(log.Has(LogLevel::Info, "[MobileAdsManager] User location: "));
+  EXPECT_TRUE(log.Has(LogLevel::Info, "[MobileAdsManager] Ads are not enabled in settings"));
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+  EXPECT_EQ(consentPopup->CurrentState(), Popup::State::Hidden) << "no consent is asked for ads that never run";
+}
+
+// The web library reads a zero time limit as none at all, and a negative one as a bad argument.
+TEST_F(RegionCheckTest, ATimeoutOfZeroOrLessWaitsTheDefaultTimeInstead) {
+  LocalHttpServer server(200, R"({"is_request_in_eea_or_unknown": false})");
+  ASSERT_TRUE(server.Ok());
+  Settings().regionCheckUrl = server.Url();
+  for (const float timeout : {0.0f, -1.0f, -0.001f}) {
+    SCOPED_TRACE(timeout);
+    LocalAdNetwork::Shutdown();
+    log.lines.clear();
+    Settings().regionCheckTimeoutSeconds = timeout;
+    SceneObject::Destroy(manager->Owner());
+    Frame();
+    manager = SceneObject::Create("ads")->AddComponent<MobileAdsManager>();
+    RunCheck();
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "[MobileAdsManager] The region check timeout is "));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "using the default of 10 seconds instead"));
+    EXPECT_EQ(manager->GetUserLocation(), MobileAdsManager::UserLocation::NotInEEA);
+    EXPECT_TRUE(manager->IsInitialized());
+  }
 }

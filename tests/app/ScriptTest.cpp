@@ -5,6 +5,7 @@
 
 using namespace Tovrek::Tessary;
 using Kind = ScriptCommand::Kind;
+using Tovrek::Engine::LogLevel;
 
 TEST(Script, ParsesEveryCommandWithCommentsAndBlankLines) {
   const std::string source =
@@ -79,6 +80,34 @@ TEST(LaunchOptions, ReadsEveryOptionAndRejectsBadOnes) {
   for (const auto& args : bad) {
     error.clear();
     EXPECT_FALSE(LaunchOptions::Parse(args, error)) << args[0];
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(LaunchOptions, LogLevelIsWarningInAWindowInfoHeadlessOrAsAsked) {
+  const struct {
+    std::vector<std::string> args;
+    LogLevel expected;
+  } cases[] = {
+      {{}, LogLevel::Warning},
+      {{"--headless"}, LogLevel::Info},
+      {{"--log-level", "error"}, LogLevel::Error},
+      {{"--headless", "--log-level", "warning"}, LogLevel::Warning},
+      {{"--log-level", "info"}, LogLevel::Info},
+      {{"--headless", "--log-level", "debug"}, LogLevel::Debug},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto options = LaunchOptions::Parse(c.args, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->EchoLevel(), c.expected) << ::testing::PrintToString(c.args);
+  }
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--log-level"},
+                                              {"--log-level", "loud"},
+                                              {"--log-level", "exception"},
+                                              {"--log-level", "INFO"}}) {
+    std::string error;
+    EXPECT_FALSE(LaunchOptions::Parse(bad, error)) << ::testing::PrintToString(bad);
     EXPECT_FALSE(error.empty());
   }
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,6 +133,118 @@ TEST(Session, ARewardVideoPaysWhenThePlayerIsShortOfCoins) {
   fs::remove_all(root);
 }
 
+TEST(Session, TheBackKeyDuringARewardVideoStopsTheVideoAndLeavesTheGameWhereItWas) {
+  const fs::path root = fs::temp_directory_path() / ("tessary-video-back-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  CopyAssetsWithInstantAds(root);
+  const GameRun run = Play(root / "data", "back-key-over-video.script", (root / "assets").string());
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.states.size(), 2u);
+  for (const json& state : run.states) {
+    EXPECT_EQ(state["screen"], "game");
+    EXPECT_EQ(state["backStack"], json::array({"main", "bundles", "pack_levels"}));
+    EXPECT_EQ(state["coins"], 0) << "a video stopped before its end earns nothing";
+    EXPECT_EQ(state["popups"], json::array());
+  }
+  fs::remove_all(root);
+}
+
+namespace {
+
+// A node's children, by reference: pointers into the tree are handed out.
+const json& Children(const json& node) {
+  static const json none = json::array();
+  const auto found = node.find("children");
+  return found != node.end() && found->is_array() ? *found : none;
+}
+
+// The rectangle (reference units, y down) of the first node whose path ends with `name`.
+std::optional<json> FindRect(const json& node, const std::string& name) {
+  const std::string path = node.value("path", "");
+  if (path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0) {
+    return node["rect"];
+  }
+  for (const json& child : Children(node)) {
+    if (auto found = FindRect(child, name)) {
+      return found;
+    }
+  }
+  return std::nullopt;
+}
+
+// The lowest bottom edge of anything drawn under the node. A list's viewport clips its rows, so
+// its own edge is what shows.
+double LowestEdge(const json& node) {
+  double lowest = 0;
+  if (node.contains("rect") && node["rect"].is_object()) {
+    lowest = node["rect"]["y"].get<double>() + node["rect"]["h"].get<double>();
+  }
+  const std::string name = node.value("name", "");
+  if (name.size() >= 8 && name.compare(name.size() - 8, 8, "Viewport") == 0) {
+    return lowest;
+  }
+  for (const json& child : Children(node)) {
+    lowest = std::max(lowest, LowestEdge(child));
+  }
+  return lowest;
+}
+
+const json* FindNode(const json& node, const std::string& path) {
+  if (node.value("path", "") == path) {
+    return &node;
+  }
+  for (const json& child : Children(node)) {
+    if (const json* found = FindNode(child, path)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(Session, TheBannerShowsBesideTheMenusClearOfTheirContentAndNeverOverTheBoard) {
+  const fs::path root = fs::temp_directory_path() / ("tessary-banner-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  CopyAssetsWithInstantAds(root);
+  const GameRun run = Play(root / "data", "banner.script", (root / "assets").string(), root);
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.states.size(), 5u);
+  const struct {
+    const char* screen;
+    const char* banner;
+    const char* dump;  // the screen's UI tree, when the script took one
+  } expected[] = {
+      {"main", "shown", "banner-main.json"},
+      {"bundles", "shown", "banner-bundles.json"},
+      {"pack_levels", "shown", "banner-levels.json"},
+      {"game", "loaded", nullptr},
+      {"pack_levels", "shown", nullptr},
+  };
+  for (std::size_t i = 0; i < run.states.size(); ++i) {
+    SCOPED_TRACE(expected[i].screen);
+    EXPECT_EQ(run.states[i]["screen"], expected[i].screen);
+    EXPECT_EQ(run.states[i]["ads"]["banner"], expected[i].banner);
+    if (expected[i].dump == nullptr) {
+      continue;
+    }
+    std::ifstream in(root / expected[i].dump);
+    const json tree = json::parse(in, nullptr, false);
+    ASSERT_FALSE(tree.is_discarded());
+    json top = json::object();
+    top["children"] = tree.is_array() ? tree : json::array({tree});
+    const std::optional<json> strip = FindRect(top, "LocalAdNetwork Banner/Strip");
+    ASSERT_TRUE(strip) << "the banner is on screen";
+    const double bannerTop = (*strip)["y"].get<double>();
+    EXPECT_GT((*strip)["h"].get<double>(), 0);
+    const std::string screenPath = std::string("Canvas/Screens/") + expected[i].screen + "_screen";
+    const json* screen = FindNode(top, screenPath);
+    ASSERT_NE(screen, nullptr) << screenPath;
+    EXPECT_LE(LowestEdge(*screen), bannerTop + 0.5) << "nothing of the screen lies under the banner";
+  }
+  fs::remove_all(root);
+}
+
 // With the minimum time between ads set to nothing, the pacing alone decides: the third level
 // start shows an interstitial, and autoplay closes it once it may.
 TEST(Session, TheThirdLevelStartShowsAnInterstitial) {
@@ -189,6 +302,26 @@ TEST(Session, BrokenLevelsAreExplainedAndNeverStarted) {
   EXPECT_EQ(run.states[5]["screen"], "game");
   EXPECT_EQ(run.states[5]["level"], "squares_first_steps_0");
   fs::remove_all(root);
+}
+
+TEST(Session, TheConsentAnswerCanBeChangedFromTheSettingsAndIsKept) {
+  const fs::path dataDir = fs::temp_directory_path() / ("tessary-choices-" + std::to_string(getpid()));
+  fs::remove_all(dataDir);
+  const GameRun run = Play(dataDir, "ad-choices.script");
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.states.size(), 2u);
+  EXPECT_EQ(run.states[0]["ads"]["consent"], "non_personalized");
+  EXPECT_EQ(run.states[0]["popups"], json::array({"settings", "consent"})) << "the question is asked again";
+  EXPECT_EQ(run.states[1]["ads"]["consent"], "personalized");
+  EXPECT_EQ(run.states[1]["popups"], json::array({"settings"}));
+  EXPECT_TRUE(run.states[1]["ads"]["initialized"]);
+
+  const GameRun next = Play(dataDir, "quiet-start.script");
+  ASSERT_EQ(next.status, 0);
+  ASSERT_EQ(next.states.size(), 1u);
+  EXPECT_EQ(next.states[0]["ads"]["consent"], "personalized") << "the new answer was saved";
+  EXPECT_EQ(next.states[0]["popups"], json::array());
+  fs::remove_all(dataDir);
 }
 
 TEST(Session, ALockedPackOpensWhenBought) {
@@ -255,6 +388,31 @@ const json* FindNode(const json& nodes, const std::string& path) {
   return nullptr;
 }
 
+// What a run printed on standard error, line by line; standard output is dropped.
+std::vector<std::string> StandardError(const fs::path& dataDir, const std::string& script, const std::string& extra) {
+  const std::string command = std::string(TESSARY_BINARY) + " --headless --data-dir " + dataDir.string() + " " + extra +
+                              " --script " + std::string(TESSARY_TEST_SCRIPTS) + "/" + script + " 2>&1 >/dev/null";
+  std::vector<std::string> lines;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return lines;
+  }
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+    lines.emplace_back(buffer.data());
+  }
+  pclose(pipe);
+  return lines;
+}
+
+int CountPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
+  int count = 0;
+  for (const std::string& line : lines) {
+    count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+  }
+  return count;
+}
+
 }  // namespace
 
 // One twin on the other's spot: HINT draws the hint on the bare spot and charges once; a second
@@ -306,6 +464,44 @@ TEST(Session, HintsTreatTwinsAsInterchangeable) {
     EXPECT_LT((*button)["alpha"].get<float>(), 1.0f) << dumpName << ": the spent button is dimmed";
     EXPECT_EQ(FindNode(dump, "Canvas/Screens/game_screen/HintButton/Face/Price"), nullptr)
         << dumpName << ": and shows no price";
+  }
+  fs::remove_all(root);
+}
+
+// A first start with the shipped data, and one with ads switched off, is nothing to worry about:
+// no error and no warning, whatever the level asked for; the level decides what else is printed.
+TEST(Session, ANormalStartPrintsNoErrorAndTheLogLevelChoosesTheRest) {
+  const fs::path root = fs::temp_directory_path() / ("tessary-quiet-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  fs::copy(TESSARY_SOURCE_ASSETS, root / "no-ads", fs::copy_options::recursive);
+  const fs::path settings = root / "no-ads" / "settings" / "MobileAdsSettings.json";
+  std::ifstream in(settings);
+  json ads = json::parse(in);
+  in.close();
+  ads["adsEnabled"] = false;
+  std::ofstream(settings) << ads.dump();
+
+  const struct {
+    const char* name;
+    std::string options;
+    bool infoShown;
+    bool debugShown;
+  } cases[] = {
+      {"shipped, headless default", "", true, false},
+      {"ads off", "--assets " + (root / "no-ads").string(), true, false},
+      {"warning", "--log-level warning", false, false},
+      {"error", "--log-level error", false, false},
+      {"debug", "--log-level debug", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root / "data");
+    const std::vector<std::string> lines = StandardError(root / "data", "quiet-start.script", c.options);
+    EXPECT_EQ(CountPrefix(lines, "error:"), 0) << ::testing::PrintToString(lines);
+    EXPECT_EQ(CountPrefix(lines, "warning:"), 0) << ::testing::PrintToString(lines);
+    EXPECT_EQ(CountPrefix(lines, "info:") > 0, c.infoShown) << ::testing::PrintToString(lines);
+    EXPECT_EQ(CountPrefix(lines, "debug:") > 0, c.debugShown) << ::testing::PrintToString(lines);
   }
   fs::remove_all(root);
 }

@@ -237,11 +237,74 @@ TEST_F(PopupsTest, RewardButtonAppearsWhenAnAdFinishesLoading) {
   ads.rewardEnabled = true;
   ads.rewardState = AdState::Loading;
   OpenNotEnough();
-  EXPECT_TRUE(RowShown());
+  EXPECT_FALSE(RowShown()) << "no empty row waits for an ad";
   EXPECT_FALSE(ButtonShown());
   EXPECT_EQ(notEnough->rewardAdButtonText->text, "Get 25");
   ads.FinishLoading();
+  EXPECT_TRUE(RowShown());
   EXPECT_TRUE(ButtonShown());
+}
+
+// The message says what is missing; the video's words, row and room come only with a loaded ad,
+// and go again when it closes.
+TEST_F(PopupsTest, NotEnoughCoinsSaysWhatIsMissingAndOffersAVideoOnlyWhenOneIsLoaded) {
+  settings.popupMessageText = "You need {0} more coins.";
+  settings.popupRewardAdMessageText = "Watch a video?";
+  settings.missingAmount = 15;
+  auto* panel = SceneObject::Create("panel", notEnough->Owner());
+  panel->Node().sizeDelta = {900, 1};
+  notEnough->panel = panel;
+  notEnough->panelHeight = 1000;
+  notEnough->rewardAdRowHeight = 200;
+  const struct {
+    const char* name;
+    bool enabled;
+    AdState state;
+    bool offered;
+  } cases[] = {
+      {"ads off", false, AdState::Loaded, false},
+      {"nothing loaded", true, AdState::None, false},
+      {"loading", true, AdState::Loading, false},
+      {"loaded", true, AdState::Loaded, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ads.rewardEnabled = c.enabled;
+    ads.rewardState = c.state;
+    OpenNotEnough();
+    EXPECT_EQ(notEnough->messageText->text,
+              c.offered ? "You need 15 more coins. Watch a video?" : "You need 15 more coins.");
+    EXPECT_EQ(RowShown(), c.offered);
+    EXPECT_EQ(ButtonShown(), c.offered);
+    EXPECT_EQ(panel->Node().sizeDelta.y, c.offered ? 1000 : 800);
+    if (c.enabled && !c.offered) {
+      ads.FinishLoading();
+      EXPECT_EQ(notEnough->messageText->text, "You need 15 more coins. Watch a video?") << "an ad loaded meanwhile";
+      EXPECT_TRUE(RowShown());
+      EXPECT_EQ(panel->Node().sizeDelta.y, 1000);
+    }
+    notEnough->Hide(true);
+    Frames(10);
+  }
+}
+
+TEST_F(PopupsTest, AFailedSpendTellsThePopupHowMuchIsMissing) {
+  CurrencyInfo coins;
+  coins.id = "coins";
+  coins.startingAmount = 10;
+  coins.settings = settings;
+  coins.settings.showNotEnoughCurrencyPopup = true;
+  coins.settings.notEnoughCurrencyPopupId = "not_enough_coins";
+  coins.settings.popupMessageText = "{0} short";
+  currencies->currencyInfos = {coins};
+  CurrencyManager::SetNotEnoughCurrencyPopupRequest(
+      [this](const std::string& popupId, const CurrencyManager::Settings& shown) {
+        popups->Show(popupId, {std::any(shown)});
+      });
+  EXPECT_FALSE(currencies->TrySpend("coins", currencies->GetAmount("coins") + 40));
+  CurrencyManager::SetNotEnoughCurrencyPopupRequest(nullptr);
+  Frames(5);
+  EXPECT_EQ(notEnough->messageText->text, "40 short");
 }
 
 TEST_F(PopupsTest, TappingAVanishedAdHidesTheButtonAndStays) {
