@@ -376,18 +376,6 @@ std::vector<DumpedRect> CentresUnder(const json& nodes, const std::string& paren
   return centres;
 }
 
-const json* FindNode(const json& nodes, const std::string& path) {
-  for (const json& node : nodes) {
-    if (node.value("path", "") == path) {
-      return &node;
-    }
-    if (const json* found = FindNode(node["children"], path)) {
-      return found;
-    }
-  }
-  return nullptr;
-}
-
 // What a run printed on standard error, line by line; standard output is dropped.
 std::vector<std::string> StandardError(const fs::path& dataDir, const std::string& script, const std::string& extra) {
   const std::string command = std::string(TESSARY_BINARY) + " --headless --data-dir " + dataDir.string() + " " + extra +
@@ -459,10 +447,12 @@ TEST(Session, HintsTreatTwinsAsInterchangeable) {
       EXPECT_EQ(std::find(placed.begin(), placed.end(), tile), placed.end())
           << dumpName << ": never over the twin already lying right";
     }
-    const json* button = FindNode(dump, "Canvas/Screens/game_screen/HintButton");
+    json top = json::object();
+    top["children"] = dump;
+    const json* button = FindNode(top, "Canvas/Screens/game_screen/HintButton");
     ASSERT_NE(button, nullptr) << dumpName;
     EXPECT_LT((*button)["alpha"].get<float>(), 1.0f) << dumpName << ": the spent button is dimmed";
-    EXPECT_EQ(FindNode(dump, "Canvas/Screens/game_screen/HintButton/Face/Price"), nullptr)
+    EXPECT_EQ(FindNode(top, "Canvas/Screens/game_screen/HintButton/Face/Price"), nullptr)
         << dumpName << ": and shows no price";
   }
   fs::remove_all(root);
