@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,13 +22,16 @@ struct GameRun {
   int status = -1;
   std::vector<json> states;        // every `state` line the script printed
   std::vector<std::string> lines;  // everything else it printed
+  std::string errors;              // what it wrote to stderr
 };
 
-// Runs the real game headless on a script, as automation outside the code does.
-GameRun Play(const fs::path& dataDir, const std::string& script, const std::string& assets = {}) {
-  const std::string command = std::string(TESSARY_BINARY) + " --headless --data-dir " + dataDir.string() +
-                              (assets.empty() ? std::string() : " --assets " + assets) + " --script " +
-                              std::string(TESSARY_TEST_SCRIPTS) + "/" + script + " 2>/dev/null";
+// Runs the real game headless with these arguments, as automation outside the code does. A run
+// that hangs is stopped after two minutes (exit status 124), so that it fails instead of hanging.
+GameRun RunGame(const fs::path& dataDir, const std::string& arguments) {
+  fs::create_directories(dataDir);
+  const fs::path errorFile = dataDir / "stderr.txt";
+  const std::string command = "timeout 120 " + std::string(TESSARY_BINARY) + " --headless --data-dir " +
+                              dataDir.string() + " " + arguments + " 2>" + errorFile.string();
   GameRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {
@@ -46,7 +51,15 @@ GameRun Play(const fs::path& dataDir, const std::string& script, const std::stri
     }
   }
   run.status = pclose(pipe);
+  std::ifstream errors(errorFile);
+  run.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
   return run;
+}
+
+// Runs one of the test scripts.
+GameRun Play(const fs::path& dataDir, const std::string& script, const std::string& assets = {}) {
+  return RunGame(dataDir, (assets.empty() ? std::string() : "--assets " + assets + " ") + "--script " +
+                              std::string(TESSARY_TEST_SCRIPTS) + "/" + script);
 }
 
 }  // namespace
@@ -173,4 +186,79 @@ TEST(Session, ABadScriptNamesItsLineAndExitsWithTwo) {
   const GameRun run = Play(dataDir, "no-such-button.script");
   EXPECT_EQ(WEXITSTATUS(run.status), 2);
   fs::remove_all(dataDir);
+}
+
+// A script with no command in it still ends the run, at once and cleanly.
+TEST(Session, AScriptWithoutCommandsEndsTheRun) {
+  for (const char* script : {"empty.script", "comments-only.script"}) {
+    const fs::path dataDir = fs::temp_directory_path() / ("tessary-empty-" + std::to_string(getpid()));
+    fs::remove_all(dataDir);
+    const GameRun run = Play(dataDir, script);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
+        << script << ": status " << run.status << " (124: still running after two minutes)";
+    fs::remove_all(dataDir);
+  }
+}
+
+TEST(Session, TapTextRefusesATextThatSomethingCovers) {
+  const fs::path dataDir = fs::temp_directory_path() / ("tessary-covered-" + std::to_string(getpid()));
+  fs::remove_all(dataDir);
+  const GameRun run = Play(dataDir, "covered-play.script");
+  EXPECT_EQ(WEXITSTATUS(run.status), 2);
+  EXPECT_NE(run.errors.find("script line 4: the text 'PLAY' is covered at its centre by "), std::string::npos)
+      << run.errors;
+  EXPECT_NE(run.errors.find("ConsentPopup"), std::string::npos) << "it names what covers the text: " << run.errors;
+  EXPECT_TRUE(run.states.empty()) << "the script stops at the refused tap, and no consent was given by it";
+  fs::remove_all(dataDir);
+}
+
+// Each autoplay counts the levels it played itself, each once, when it sees them completed.
+TEST(Session, AutoplayCountsOnlyTheLevelsItCompleted) {
+  const fs::path dataDir = fs::temp_directory_path() / ("tessary-counts-" + std::to_string(getpid()));
+  fs::remove_all(dataDir);
+  const GameRun run = Play(dataDir, "autoplay-counts.script");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::vector<std::string> levelLines;
+  std::vector<std::string> summaries;
+  for (const std::string& line : run.lines) {
+    if (line.rfind("autoplay: level ", 0) == 0) {
+      levelLines.push_back(line);
+    } else if (line.find("levels completed") != std::string::npos) {
+      summaries.push_back(line);
+    }
+  }
+  EXPECT_EQ(levelLines, (std::vector<std::string>{"autoplay: level squares_first_steps_1 completed (1/1)",
+                                                  "autoplay: level squares_first_steps_2 completed (1/1)",
+                                                  "autoplay: level squares_first_steps_3 completed (1/1)"}));
+  EXPECT_EQ(summaries, std::vector<std::string>(3, "autoplay: 1 levels completed, 0 failed"));
+  ASSERT_EQ(run.states.size(), 1u);
+  EXPECT_EQ(run.states[0]["progress"]["squares_first_steps"], 3) << "levels 1 to 4 are done";
+  fs::remove_all(dataDir);
+}
+
+// One open pack of one level and a pack nobody can afford: the second level asked for cannot be
+// played, which is a failed level (exit 1), not a usage error (exit 2).
+TEST(Session, AutoplayExitsWithOneWhenALevelFails) {
+  const fs::path root = fs::temp_directory_path() / ("tessary-fails-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  CopyAssetsWithInstantAds(root);
+  const fs::path assets = root / "assets";
+  std::ofstream(assets / "levels" / "only.txt") << "t1,0,false,1,2,\n2,3";
+  std::ofstream(assets / "catalogue.json") << R"({"bundles": [
+      {"name": "Alpha", "packListItem": "pack_list_item_squares", "packs": [
+        {"id": "a_open", "name": "Open Pack", "description": "One level.", "unlock": "none", "price": 0,
+         "levels": ["levels/only.txt"]},
+        {"id": "a_locked", "name": "Dear Pack", "description": "For coins.", "unlock": "coins", "price": 100000,
+         "levels": ["levels/only.txt"]}]}]})";
+
+  const GameRun run = RunGame(root / "data", "--assets " + assets.string() + " --autoplay 2");
+  EXPECT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 1) << run.errors;
+  ASSERT_FALSE(run.lines.empty());
+  EXPECT_EQ(run.lines.back(), "autoplay: 1 levels completed, 1 failed");
+  const bool named = std::any_of(run.lines.begin(), run.lines.end(), [](const std::string& line) {
+    return line == "autoplay: level ? failed: every pack is finished or too dear (2/2)";
+  });
+  EXPECT_TRUE(named) << "the failed level's line says why";
+  fs::remove_all(root);
 }
