@@ -262,3 +262,13 @@ TEST(Session, AutoplayExitsWithOneWhenALevelFails) {
   EXPECT_TRUE(named) << "the failed level's line says why";
   fs::remove_all(root);
 }
+
+TEST(Session, AnAutoplayCountOutOfRangeIsBadUsage) {
+  const fs::path dataDir = fs::temp_directory_path() / ("tessary-too-many-" + std::to_string(getpid()));
+  fs::remove_all(dataDir);
+  const GameRun run = RunGame(dataDir, "--autoplay 2147483647");
+  EXPECT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 2);
+  EXPECT_NE(run.errors.find("--autoplay takes 1 to 10000 levels"), std::string::npos) << run.errors;
+  fs::remove_all(dataDir);
+}
