@@ -96,7 +96,9 @@ Autoplayer::Autoplayer(int levels_, int pointerId_, std::ostream* out_)
 Autoplayer::~Autoplayer() = default;
 
 void Autoplayer::CountLevel(bool ok, const std::string& why) {
-  const std::string id = playingLevelId.empty() ? std::string("?") : playingLevelId;
+  // A failure is the level being played, or, when that one is counted already, the next one.
+  const bool playing = !playingLevelId.empty() && playingLevelId != countedLevelId;
+  const std::string id = playing ? playingLevelId : std::string("?");
   if (ok) {
     ++completed;
   } else {
@@ -106,7 +108,9 @@ void Autoplayer::CountLevel(bool ok, const std::string& why) {
     *out << "autoplay: level " << id << (ok ? " completed" : " failed: " + why) << " (" << (completed + failed) << "/"
          << levels << ")" << std::endl;
   }
-  countedLevelId = id;
+  if (ok) {
+    countedLevelId = id;
+  }
 }
 
 Autoplayer::Status Autoplayer::Step() {
@@ -173,10 +177,14 @@ Autoplayer::Status Autoplayer::Step() {
       error = "the game did not move on for " + std::to_string(StuckFrames) + " frames" +
               (error.empty() ? std::string() : " (last problem: " + error + ")");
     }
+    // The level it could not get through is a failed level; the ones after it cannot be reached
+    // either, so the run ends here.
+    CountLevel(false, error);
+    finished = true;
     if (out != nullptr) {
-      *out << "autoplay: " << completed << " levels completed, " << failed + 1 << " failed" << std::endl;
+      *out << "autoplay: " << completed << " levels completed, " << failed << " failed" << std::endl;
     }
-    return Status::Failed;
+    return Status::Done;
   }
   return Status::Running;
 }
@@ -286,8 +294,10 @@ bool Autoplayer::Decide() {
 bool Autoplayer::OnPopup(const std::string& popupId) {
   if (popupId == "level_complete") {
     GameManager* game = GameManager::Instance();
-    if (LevelData* level = game->ActiveLevelData(); level != nullptr && countedLevelId != level->Id()) {
-      playingLevelId = level->Id();
+    // Only a level this run played counts, once: the popup may have been open before it began
+    // (a script's own moves, or an earlier autoplay that counted it).
+    if (LevelData* level = game->ActiveLevelData();
+        level != nullptr && level->Id() == playingLevelId && countedLevelId != level->Id()) {
       CountLevel(true, {});
       return true;
     }
@@ -314,6 +324,7 @@ bool Autoplayer::OnBundles() {
   PackInfo* target = TargetPack();
   if (target == nullptr) {
     error = "every pack is finished or too dear";
+    givenUp = true;  // waiting will not change that
     return false;
   }
   Scene* scene = Scene::Current();

@@ -24,7 +24,8 @@ class PackInfo;
 // only read, to decide where to touch.
 class Autoplayer {
 public:
-  enum class Status { Running, Done, Failed };
+  // A level it cannot get through counts as failed and ends the run: Done either way.
+  enum class Status { Running, Done };
 
   Autoplayer(int levels, int pointerId, std::ostream* out);
   ~Autoplayer();

@@ -102,6 +102,13 @@ int GameRuntime::Run(const SceneBuilder& buildScene) {
     commands = std::move(*parsed);
   }
 
+  if (options.autoplayLevels && *options.autoplayLevels > Script::MaxAutoplayLevels) {
+    // The same bound as a script's `autoplay N`: the count travels as a script number.
+    std::fprintf(stderr, "tessary: --autoplay takes 1 to %lld levels\n",
+                 static_cast<long long>(Script::MaxAutoplayLevels));
+    return 2;
+  }
+
   PlatformOptions platformOptions;
   platformOptions.headless = options.headless;
   platformOptions.width = options.windowWidth;
@@ -144,7 +151,8 @@ int GameRuntime::Run(const SceneBuilder& buildScene) {
       commands.push_back(autoplay);
     }
     std::unique_ptr<ScriptDriver> driver;
-    if (!commands.empty()) {
+    // An empty script is a script too: it ends the run once its (no) lines are done.
+    if (!options.scriptPath.empty() || !commands.empty()) {
       ScriptDriver::Hooks hooks;
       hooks.out = &std::cout;
       hooks.pause = [&scene](bool paused) { scene.SendApplicationPause(paused); };

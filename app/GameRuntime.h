@@ -14,7 +14,8 @@ class Scene;
 namespace Tovrek::Tessary {
 
 // Runs the game: starts the platform, builds the scene, then runs frames until the window closes,
-// the game asks to quit, or the script ends. Exit codes: 0 normal, 2 bad start or script error.
+// the game asks to quit, or the script ends. Exit codes: 0 normal, 1 an autoplayed level failed,
+// 2 bad start or script error.
 class GameRuntime {
 public:
   // Builds the authored scene inside an open scene build; returns false with an error to refuse

@@ -1,5 +1,6 @@
 #include "app/Script.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -8,36 +9,66 @@
 namespace Tovrek::Tessary {
 namespace {
 
+// What one number of a command may be.
+struct Range {
+  const char* name;
+  double min;
+  double max;
+  bool whole;
+};
+
+constexpr Range X{"X", -Script::MaxCoordinate, Script::MaxCoordinate, false};
+constexpr Range Y{"Y", -Script::MaxCoordinate, Script::MaxCoordinate, false};
+
 struct Syntax {
   ScriptCommand::Kind kind;
   int minNumbers;
   int maxNumbers;
   bool takesText;  // the rest of the line is one text argument
   const char* usage;
+  std::vector<Range> ranges;  // one for each number, in order
 };
 
 const std::unordered_map<std::string, Syntax>& Commands() {
   using K = ScriptCommand::Kind;
   static const std::unordered_map<std::string, Syntax> commands{
-      {"wait", {K::Wait, 1, 1, false, "wait SECONDS"}},
-      {"frames", {K::Frames, 1, 1, false, "frames N"}},
-      {"down", {K::Down, 2, 2, false, "down X Y"}},
-      {"move", {K::Move, 2, 2, false, "move X Y"}},
-      {"up", {K::Up, 2, 2, false, "up X Y"}},
-      {"tap", {K::Tap, 2, 2, false, "tap X Y"}},
-      {"drag", {K::Drag, 4, 5, false, "drag X1 Y1 X2 Y2 [STEPS]"}},
-      {"pointer", {K::Pointer, 1, 1, false, "pointer ID"}},
-      {"tap-text", {K::TapText, 0, 0, true, "tap-text TEXT"}},
-      {"key", {K::Key, 0, 0, true, "key NAME"}},
-      {"pause", {K::Pause, 0, 0, false, "pause"}},
-      {"resume", {K::Resume, 0, 0, false, "resume"}},
-      {"screenshot", {K::Screenshot, 0, 0, true, "screenshot FILE"}},
-      {"dump", {K::Dump, 0, 0, true, "dump FILE"}},
-      {"state", {K::State, 0, 0, false, "state"}},
-      {"quit", {K::Quit, 0, 0, false, "quit"}},
-      {"place", {K::Place, 3, 3, false, "place INDEX COL ROW"}},
-      {"give", {K::Give, 0, 0, true, "give CURRENCY AMOUNT"}},
-      {"autoplay", {K::Autoplay, 1, 1, false, "autoplay N"}},
+      {"wait", {K::Wait, 1, 1, false, "wait SECONDS", {{"SECONDS", 0, Script::MaxWaitSeconds, false}}}},
+      {"frames", {K::Frames, 1, 1, false, "frames N", {{"N", 0, Script::MaxFrames, true}}}},
+      {"down", {K::Down, 2, 2, false, "down X Y", {X, Y}}},
+      {"move", {K::Move, 2, 2, false, "move X Y", {X, Y}}},
+      {"up", {K::Up, 2, 2, false, "up X Y", {X, Y}}},
+      {"tap", {K::Tap, 2, 2, false, "tap X Y", {X, Y}}},
+      {"drag",
+       {K::Drag,
+        4,
+        5,
+        false,
+        "drag X1 Y1 X2 Y2 [STEPS]",
+        {{"X1", X.min, X.max, false},
+         {"Y1", Y.min, Y.max, false},
+         {"X2", X.min, X.max, false},
+         {"Y2", Y.min, Y.max, false},
+         {"STEPS", 1, Script::MaxDragSteps, true}}}},
+      {"pointer", {K::Pointer, 1, 1, false, "pointer ID", {{"ID", -1, Script::MaxPointerId, true}}}},
+      {"tap-text", {K::TapText, 0, 0, true, "tap-text TEXT", {}}},
+      {"key", {K::Key, 0, 0, true, "key NAME", {}}},
+      {"pause", {K::Pause, 0, 0, false, "pause", {}}},
+      {"resume", {K::Resume, 0, 0, false, "resume", {}}},
+      {"screenshot", {K::Screenshot, 0, 0, true, "screenshot FILE", {}}},
+      {"dump", {K::Dump, 0, 0, true, "dump FILE", {}}},
+      {"state", {K::State, 0, 0, false, "state", {}}},
+      {"quit", {K::Quit, 0, 0, false, "quit", {}}},
+      {"place",
+       {K::Place,
+        3,
+        3,
+        false,
+        "place INDEX COL ROW",
+        {{"INDEX", 0, Script::MaxPlaceValue, true},
+         {"COL", 0, Script::MaxPlaceValue, true},
+         {"ROW", 0, Script::MaxPlaceValue, true}}}},
+      {"give", {K::Give, 0, 0, true, "give CURRENCY AMOUNT", {}}},
+      {"autoplay", {K::Autoplay, 1, 1, false, "autoplay N", {{"N", 1, Script::MaxAutoplayLevels, true}}}},
   };
   return commands;
 }
@@ -51,9 +82,14 @@ std::string Trim(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-bool IsWhole(float value) { return std::floor(value) == value; }
+std::string Bound(double value) { return std::to_string(static_cast<long long>(value)); }
 
 }  // namespace
+
+std::string Script::Excerpt(const std::string& word) {
+  constexpr std::size_t Longest = 40;
+  return word.size() <= Longest ? word : word.substr(0, Longest) + "...";
+}
 
 std::optional<std::vector<ScriptCommand>> Script::Parse(const std::string& source, std::string& error) {
   std::vector<ScriptCommand> commands;
@@ -81,7 +117,7 @@ std::optional<std::vector<ScriptCommand>> Script::Parse(const std::string& sourc
     const std::string rest = space == std::string::npos ? std::string{} : Trim(line.substr(space));
     const auto found = Commands().find(name);
     if (found == Commands().end()) {
-      return fail("unknown command '" + name + "'");
+      return fail("unknown command '" + Excerpt(name) + "'");
     }
     const Syntax& syntax = found->second;
     ScriptCommand command;
@@ -95,40 +131,46 @@ std::optional<std::vector<ScriptCommand>> Script::Parse(const std::string& sourc
     } else {
       std::istringstream words(rest);
       std::string word;
+      std::vector<std::string> written;  // as the script spells them, for the errors
       while (words >> word) {
         char* end = nullptr;
-        const float value = std::strtof(word.c_str(), &end);
+        const double value = std::strtod(word.c_str(), &end);
         if (end == word.c_str() || *end != '\0' || !std::isfinite(value)) {
-          return fail("'" + word + "' is not a number; expected " + syntax.usage);
+          return fail("'" + Excerpt(word) + "' is not a number; expected " + syntax.usage);
         }
-        command.numbers.push_back(value);
+        if (written.size() < syntax.ranges.size()) {
+          const Range& range = syntax.ranges[written.size()];
+          if (value < range.min || value > range.max || (range.whole && std::floor(value) != value)) {
+            return fail(std::string("bad value: ") + range.name + " is " + Excerpt(word) + ", not " +
+                        (range.whole ? "a whole number " : "a number ") + "from " + Bound(range.min) + " to " +
+                        Bound(range.max) + "; expected " + syntax.usage);
+          }
+          command.numbers.push_back(static_cast<float>(value));
+        }
+        written.push_back(word);
       }
-      const int count = static_cast<int>(command.numbers.size());
+      const int count = static_cast<int>(written.size());
       if (count < syntax.minNumbers || count > syntax.maxNumbers) {
         return fail(std::string("expected ") + syntax.usage);
       }
     }
-    using K = ScriptCommand::Kind;
-    const auto& n = command.numbers;
-    if ((command.kind == K::Wait && n[0] < 0) || (command.kind == K::Frames && (n[0] < 0 || !IsWhole(n[0]))) ||
-        (command.kind == K::Pointer && !IsWhole(n[0])) ||
-        (command.kind == K::Place && (!IsWhole(n[0]) || !IsWhole(n[1]) || !IsWhole(n[2]) || n[0] < 0)) ||
-        (command.kind == K::Autoplay && (!IsWhole(n[0]) || n[0] < 1)) ||
-        (command.kind == K::Drag && n.size() == 5 && (n[4] < 1 || !IsWhole(n[4])))) {
-      return fail(std::string("bad value; expected ") + syntax.usage);
-    }
-    if (command.kind == K::Give) {
+    if (command.kind == ScriptCommand::Kind::Give) {
       // CURRENCY AMOUNT: one word and a whole number.
       std::istringstream words(command.text);
       std::string currency;
       std::string amount;
       std::string extra;
       words >> currency >> amount >> extra;
-      char* end = nullptr;
-      const long value = std::strtol(amount.c_str(), &end, 10);
-      if (currency.empty() || amount.empty() || *end != '\0' || !extra.empty() || value < -1000000000 ||
-          value > 1000000000) {
+      if (currency.empty() || amount.empty() || !extra.empty()) {
         return fail(std::string("expected ") + syntax.usage);
+      }
+      errno = 0;
+      char* end = nullptr;
+      const long long value = std::strtoll(amount.c_str(), &end, 10);
+      if (end == amount.c_str() || *end != '\0' || errno == ERANGE || value < -MaxGiveAmount || value > MaxGiveAmount) {
+        return fail("bad value: AMOUNT is " + Excerpt(amount) + ", not a whole number from " +
+                    std::to_string(-MaxGiveAmount) + " to " + std::to_string(MaxGiveAmount) + "; expected " +
+                    syntax.usage);
       }
       command.text = currency;
       command.amount = value;

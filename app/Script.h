@@ -39,8 +39,24 @@ struct ScriptCommand {
 
 class Script {
 public:
+  // Every number a command takes has a range, so that the driver can turn it into a count, an
+  // index or a pixel without overflowing, and a typo cannot ask for hours of frames or a
+  // drag of a billion steps.
+  static constexpr double MaxCoordinate = 10000;  // X and Y: -10000 to 10000 reference units
+  static constexpr double MaxWaitSeconds = 3600;
+  static constexpr double MaxFrames = 1000000;
+  static constexpr double MaxDragSteps = 1000;
+  static constexpr double MaxPointerId = 99;    // -1 is the mouse
+  static constexpr double MaxPlaceValue = 999;  // piece index, column and row
+  static constexpr double MaxAutoplayLevels = 10000;
+  static constexpr long long MaxGiveAmount = 1000000000;  // either way
+
   // Parses a whole script; on failure returns nullopt and an error naming the line.
   static std::optional<std::vector<ScriptCommand>> Parse(const std::string& source, std::string& error);
+
+  // A word of the script fit to quote in an error: long ones are cut short, so that a line of a
+  // few megabytes does not come back whole.
+  static std::string Excerpt(const std::string& word);
 };
 
 }  // namespace Tovrek::Tessary

@@ -41,20 +41,42 @@ bool TakesInput(const SceneObject& object) {
   return FadeGroup::AlphaAt(object) > 0 && FadeGroup::InteractableAt(object) && FadeGroup::BlocksInputAt(object);
 }
 
-SceneObject* Search(SceneObject& object, const std::string& text) {
+void Search(SceneObject& object, const std::string& text, std::vector<SceneObject*>& found) {
   if (!object.ActiveSelf() || object.IsDestroyed()) {
-    return nullptr;
+    return;
   }
   if (TakesInput(object) && ShowsText(object, text)) {
-    return &object;
+    found.push_back(&object);
   }
   for (int i = 0; i < object.ChildCount(); ++i) {
-    if (SceneObject* found = Search(*object.Child(i), text)) {
-      return found;
+    Search(*object.Child(i), text, found);
+  }
+}
+
+// What takes a press at the point, routed as the event system routes one.
+SceneObject* PressTaker(SceneObject* hit) {
+  SceneObject* taker = EventSystem::FindHandler<IPointerDownHandler>(hit);
+  return taker != nullptr ? taker : EventSystem::FindHandler<IPointerClickHandler>(hit);
+}
+
+// An object as a script author would recognise it: its path and the first text it shows.
+std::string Describe(const SceneObject& object) {
+  std::string description = object.Path();
+  for (const TextLabel* label : object.GetComponentsInChildren<TextLabel>(false)) {
+    if (label->IsActiveAndEnabled() && !label->text.empty()) {
+      description += " ('" + Script::Excerpt(label->text) + "')";
+      break;
     }
   }
-  return nullptr;
+  return description;
 }
+
+Vec2 CentreInScript(const SceneObject& object) {
+  const auto rect = UiDump::ScriptRect(object);
+  return {rect["x"].get<float>() + rect["w"].get<float>() * 0.5f,
+          rect["y"].get<float>() + rect["h"].get<float>() * 0.5f};
+}
+
 }  // namespace
 
 ScriptDriver::ScriptDriver(std::vector<ScriptCommand> commands_, Hooks hooks_)
@@ -68,8 +90,38 @@ Vec2 ScriptDriver::FromScreen(Vec2 screen) {
 }
 
 SceneObject* ScriptDriver::FindByText(const std::string& text) {
-  Scene* scene = Scene::Current();
-  return scene == nullptr ? nullptr : Search(scene->Root(), text);
+  const auto found = FindAllByText(text);
+  return found.empty() ? nullptr : found.front();
+}
+
+std::vector<SceneObject*> ScriptDriver::FindAllByText(const std::string& text) {
+  std::vector<SceneObject*> found;
+  if (Scene* scene = Scene::Current()) {
+    Search(scene->Root(), text, found);
+  }
+  return found;
+}
+
+SceneObject* ScriptDriver::TapTarget(const std::string& text, std::string& error) {
+  const auto candidates = FindAllByText(text);
+  if (candidates.empty()) {
+    error = "nothing visible and interactable shows the text '" + Script::Excerpt(text) + "'";
+    return nullptr;
+  }
+  // A tap lands on whatever is on top at that point: a popup over a button would take it, and
+  // the script would go on as if the button had been pressed.
+  for (SceneObject* candidate : candidates) {
+    const Vec2 centre = CentreInScript(*candidate);
+    if (PressTaker(EventSystem::Raycast(ToScreen(centre.x, centre.y))) == candidate) {
+      return candidate;
+    }
+  }
+  const Vec2 centre = CentreInScript(*candidates.front());
+  SceneObject* hit = EventSystem::Raycast(ToScreen(centre.x, centre.y));
+  SceneObject* cover = PressTaker(hit) != nullptr ? PressTaker(hit) : hit;
+  error = "the text '" + Script::Excerpt(text) + "' is covered at its centre by " +
+          (cover != nullptr ? Describe(*cover) : std::string("nothing that takes a press"));
+  return nullptr;
 }
 
 bool ScriptDriver::Fail(const std::string& why) {
@@ -151,13 +203,12 @@ bool ScriptDriver::RunCurrent() {
         Vec2 from{}, to{};
         int steps = 0;
         if (command.kind == Kind::TapText) {
-          SceneObject* target = FindByText(command.text);
+          std::string why;
+          SceneObject* target = TapTarget(command.text, why);
           if (target == nullptr) {
-            return Fail("nothing visible and interactable shows the text '" + command.text + "'");
+            return Fail(why);
           }
-          const auto rect = UiDump::ScriptRect(*target);
-          from = to = {rect["x"].get<float>() + rect["w"].get<float>() * 0.5f,
-                       rect["y"].get<float>() + rect["h"].get<float>() * 0.5f};
+          from = to = CentreInScript(*target);
         } else if (command.kind == Kind::Tap) {
           from = to = {n[0], n[1]};
         } else {
@@ -235,15 +286,18 @@ bool ScriptDriver::RunCurrent() {
       if (!autoplayer) {
         autoplayer = std::make_unique<Autoplayer>(static_cast<int>(n[0]), pointerId, hooks.out);
       }
-      const auto result = autoplayer->Step();
-      if (result == Autoplayer::Status::Failed) {
-        return Fail("autoplay: " + autoplayer->Error());
+      if (autoplayer->Step() != Autoplayer::Status::Done) {
+        return false;
       }
-      if (result == Autoplayer::Status::Done) {
-        autoplayFailures += autoplayer->FailedLevels();
-        return true;
+      autoplayFailures += autoplayer->FailedLevels();
+      if (autoplayFailures > 0) {
+        // The lines after it expect the game where the levels would have left it; the run ends
+        // with the failure (exit 1), not with a script error it would cause further down.
+        next = commands.size();
+        status = Status::Finished;
+        return false;
       }
-      return false;
+      return true;
     }
     case Kind::Quit:
       next = commands.size();

@@ -34,7 +34,7 @@ public:
   // Called once before every frame: runs commands until one needs a frame to pass.
   Status Step();
   const std::string& Error() const { return error; }
-  // Levels that autoplay commands failed so far.
+  // Levels that autoplay commands failed so far; the first failure ends the script.
   int AutoplayFailures() const { return autoplayFailures; }
 
   // Script coordinates (reference units, origin top-left, y down) to screen pixels and back.
@@ -43,6 +43,11 @@ public:
   // The first visible, interactable element (an object that takes presses or clicks) whose own
   // label or a child's label shows exactly `text`, in tree order; null when there is none.
   static Engine::SceneObject* FindByText(const std::string& text);
+  // Every such element, in tree order.
+  static std::vector<Engine::SceneObject*> FindAllByText(const std::string& text);
+  // The element a tap on `text` would press: the first one showing it that is not covered at its
+  // centre by something else; null with the reason (what covers it) when there is none.
+  static Engine::SceneObject* TapTarget(const std::string& text, std::string& error);
 
 private:
   // Runs the current command for this frame; returns true when it is done.

@@ -140,3 +140,54 @@ TEST_F(ScriptDriverTest, WaitCountsGameSecondsAndStatePrintsEveryKey) {
   }
   EXPECT_EQ(state.size(), 16u);
 }
+
+// PLAY at (100, 100)-(400, 220), centre (250, 160); something drawn after it may lie over it.
+TEST_F(ScriptDriverTest, TapTextFailsWhenSomethingCoversTheTextsCentre) {
+  enum class Cover { Button, Panel, BesideTheCentre };
+  struct Case {
+    Cover cover;
+    ScriptDriver::Status status;
+    const char* error;
+  } cases[] = {
+      {Cover::Button, ScriptDriver::Status::Failed,
+       "script line 1: the text 'PLAY' is covered at its centre by Canvas/YES ('YES')"},
+      {Cover::Panel, ScriptDriver::Status::Failed,
+       "script line 1: the text 'PLAY' is covered at its centre by Canvas/Panel"},
+      {Cover::BesideTheCentre, ScriptDriver::Status::Finished, ""},
+  };
+  for (const auto& c : cases) {
+    for (int i = canvas->ChildCount() - 1; i >= 0; --i) {
+      SceneObject::Destroy(canvas->Child(i));
+    }
+    scene.RunFrame(1.0f / 60.0f);  // the old buttons go
+    int played = 0;
+    int covering = 0;
+    AddButton("PLAY", {100, 100}, {300, 120})->onClick.Add([&] { ++played; });
+    if (c.cover == Cover::Panel) {
+      SceneObject* panel = SceneObject::Create("Panel", canvas);
+      panel->Node().Stretch();
+      panel->AddComponent<Image>();
+    } else {
+      const Vec2 topLeft = c.cover == Cover::Button ? Vec2{200, 120} : Vec2{300, 180};
+      AddButton("YES", topLeft, {200, 80})->onClick.Add([&] { ++covering; });
+    }
+    std::string error;
+    EXPECT_EQ(Play("tap-text PLAY\n", error), c.status) << c.error;
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(played, c.status == ScriptDriver::Status::Finished ? 1 : 0) << c.error;
+    EXPECT_EQ(covering, 0) << "the tap never lands on what lies over the text";
+  }
+}
+
+// Of two elements showing the text, the one a finger can reach is pressed.
+TEST_F(ScriptDriverTest, TapTextPressesTheUncoveredOneOfTwo) {
+  int first = 0;
+  int second = 0;
+  AddButton("GO", {100, 100}, {300, 120})->onClick.Add([&] { ++first; });
+  AddButton("GO", {100, 600}, {300, 120})->onClick.Add([&] { ++second; });
+  AddButton("COVER", {50, 50}, {400, 220});
+  std::string error;
+  EXPECT_EQ(Play("tap-text GO\n", error), ScriptDriver::Status::Finished) << error;
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+}

@@ -111,3 +111,75 @@ TEST(LaunchOptions, LogLevelIsWarningInAWindowInfoHeadlessOrAsAsked) {
     EXPECT_FALSE(error.empty());
   }
 }
+
+// Every number has a range that the driver can turn into a count, an index or a pixel; one
+// outside it is refused with the line, quoted as written.
+TEST(Script, NumbersOutsideTheirRangeAreRefused) {
+  struct Case {
+    const char* source;
+    const char* expected;
+  } cases[] = {
+      {"drag 0 0 10 10 2000000000\n",
+       "script line 1: bad value: STEPS is 2000000000, not a whole number from 1 to 1000"},
+      {"place 0 2147483647 0\n", "script line 1: bad value: COL is 2147483647, not a whole number from 0 to 999"},
+      {"place 1000 0 0\n", "script line 1: bad value: INDEX is 1000"},
+      {"place 0 0 -1\n", "script line 1: bad value: ROW is -1"},
+      {"autoplay 1e30\n", "script line 1: bad value: N is 1e30, not a whole number from 1 to 10000"},
+      {"autoplay 10001\n", "script line 1: bad value: N is 10001"},
+      {"frames 1e30\n", "script line 1: bad value: N is 1e30, not a whole number from 0 to 1000000"},
+      {"frames 100.0000001\n", "script line 1: bad value: N is 100.0000001"},
+      {"wait 3601\n", "script line 1: bad value: SECONDS is 3601, not a number from 0 to 3600"},
+      {"tap 10001 5\n", "script line 1: bad value: X is 10001, not a number from -10000 to 10000"},
+      {"move 5 -1e7\n", "script line 1: bad value: Y is -1e7"},
+      {"drag 0 0 0 20000\n", "script line 1: bad value: Y2 is 20000"},
+      {"pointer -2\n", "script line 1: bad value: ID is -2, not a whole number from -1 to 99"},
+      {"pointer 1e30\n", "script line 1: bad value: ID is 1e30"},
+      {"give coins 1000000001\n",
+       "script line 1: bad value: AMOUNT is 1000000001, not a whole number from -1000000000"},
+      {"give coins -99999999999999999999\n", "script line 1: bad value: AMOUNT is -99999999999999999999"},
+      {"give coins 12x\n", "script line 1: bad value: AMOUNT is 12x"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Script::Parse(c.source, error)) << c.source;
+    EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "for " << c.source << " got: " << error;
+  }
+}
+
+TEST(Script, NumbersAtTheEndsOfTheirRangeAreTaken) {
+  struct Case {
+    const char* source;
+    std::vector<float> numbers;
+  } cases[] = {
+      {"wait 3600\n", {3600}},
+      {"frames 1000000\n", {1000000}},
+      {"drag -10000 10000 0 0 1000\n", {-10000, 10000, 0, 0, 1000}},
+      {"pointer -1\n", {-1}},
+      {"pointer 99\n", {99}},
+      {"place 999 999 999\n", {999, 999, 999}},
+      {"autoplay 10000\n", {10000}},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto commands = Script::Parse(c.source, error);
+    ASSERT_TRUE(commands) << c.source << ": " << error;
+    EXPECT_EQ(commands->at(0).numbers, c.numbers) << c.source;
+  }
+  std::string error;
+  const auto give = Script::Parse("give coins -1000000000\n", error);
+  ASSERT_TRUE(give) << error;
+  EXPECT_EQ(give->at(0).amount, -1000000000);
+}
+
+// A huge word comes back cut short, however it is wrong.
+TEST(Script, ErrorsQuoteAHugeWordCutShort) {
+  const std::string huge(10 * 1024 * 1024, '7');
+  for (const std::string& source :
+       {"tap 1 " + huge + "\n", "tap 1 x" + huge + "\n", "x" + huge + " 1\n", "give coins " + huge + "\n"}) {
+    std::string error;
+    EXPECT_FALSE(Script::Parse(source, error));
+    EXPECT_EQ(error.rfind("script line 1: ", 0), 0u) << error.substr(0, 80);
+    EXPECT_LT(error.size(), 200u) << error.substr(0, 80);
+    EXPECT_NE(error.find("..."), std::string::npos) << error.substr(0, 80);
+  }
+}

@@ -7,54 +7,24 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "GameRun.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-namespace {
-
-struct GameRun {
-  int status = -1;
-  std::vector<json> states;        // every `state` line the script printed
-  std::vector<std::string> lines;  // everything else it printed
-};
-
-// Runs the real game headless on a script, as automation outside the code does.
-GameRun Play(const fs::path& dataDir, const std::string& script, const std::string& assets = {},
-             const fs::path& workDir = {}) {
-  const std::string command = (workDir.empty() ? std::string() : "cd " + workDir.string() + " && ") +
-                              std::string(TESSARY_BINARY) + " --headless --data-dir " + dataDir.string() +
-                              (assets.empty() ? std::string() : " --assets " + assets) + " --script " +
-                              std::string(TESSARY_TEST_SCRIPTS) + "/" + script + " 2>/dev/null";
-  GameRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return run;
-  }
-  std::string line;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-    line += buffer.data();
-    if (!line.empty() && line.back() == '\n') {
-      if (line.front() == '{') {
-        run.states.push_back(json::parse(line, nullptr, false));
-      } else {
-        run.lines.push_back(line.substr(0, line.size() - 1));
-      }
-      line.clear();
-    }
-  }
-  run.status = pclose(pipe);
-  return run;
-}
-
-}  // namespace
+using Tovrek::Tessary::Testing::FindPath;
+using Tovrek::Tessary::Testing::GameRun;
+using Tovrek::Tessary::Testing::Play;
+using Tovrek::Tessary::Testing::RunGame;
 
 // A whole first session and a second one after it: the first level solved by dragging its
 // pieces, the next one begun, then a pause (the save) and a restart.
@@ -189,18 +159,6 @@ double LowestEdge(const json& node) {
   return lowest;
 }
 
-const json* FindNode(const json& node, const std::string& path) {
-  if (node.value("path", "") == path) {
-    return &node;
-  }
-  for (const json& child : Children(node)) {
-    if (const json* found = FindNode(child, path)) {
-      return found;
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 TEST(Session, TheBannerShowsBesideTheMenusClearOfTheirContentAndNeverOverTheBoard) {
@@ -238,7 +196,7 @@ TEST(Session, TheBannerShowsBesideTheMenusClearOfTheirContentAndNeverOverTheBoar
     const double bannerTop = (*strip)["y"].get<double>();
     EXPECT_GT((*strip)["h"].get<double>(), 0);
     const std::string screenPath = std::string("Canvas/Screens/") + expected[i].screen + "_screen";
-    const json* screen = FindNode(top, screenPath);
+    const json* screen = FindPath(top, screenPath);
     ASSERT_NE(screen, nullptr) << screenPath;
     EXPECT_LE(LowestEdge(*screen), bannerTop + 0.5) << "nothing of the screen lies under the banner";
   }
@@ -376,20 +334,14 @@ std::vector<DumpedRect> CentresUnder(const json& nodes, const std::string& paren
   return centres;
 }
 
-// What a run printed on standard error, line by line; standard output is dropped.
+// What a run printed on standard error, line by line.
 std::vector<std::string> StandardError(const fs::path& dataDir, const std::string& script, const std::string& extra) {
-  const std::string command = std::string(TESSARY_BINARY) + " --headless --data-dir " + dataDir.string() + " " + extra +
-                              " --script " + std::string(TESSARY_TEST_SCRIPTS) + "/" + script + " 2>&1 >/dev/null";
+  const GameRun run = RunGame(dataDir, extra + " --script " + std::string(TESSARY_TEST_SCRIPTS) + "/" + script);
   std::vector<std::string> lines;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return lines;
+  std::istringstream errors(run.errors);
+  for (std::string line; std::getline(errors, line);) {
+    lines.push_back(line);
   }
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-    lines.emplace_back(buffer.data());
-  }
-  pclose(pipe);
   return lines;
 }
 
@@ -449,10 +401,10 @@ TEST(Session, HintsTreatTwinsAsInterchangeable) {
     }
     json top = json::object();
     top["children"] = dump;
-    const json* button = FindNode(top, "Canvas/Screens/game_screen/HintButton");
+    const json* button = FindPath(top, "Canvas/Screens/game_screen/HintButton");
     ASSERT_NE(button, nullptr) << dumpName;
     EXPECT_LT((*button)["alpha"].get<float>(), 1.0f) << dumpName << ": the spent button is dimmed";
-    EXPECT_EQ(FindNode(top, "Canvas/Screens/game_screen/HintButton/Face/Price"), nullptr)
+    EXPECT_EQ(FindPath(top, "Canvas/Screens/game_screen/HintButton/Face/Price"), nullptr)
         << dumpName << ": and shows no price";
   }
   fs::remove_all(root);
@@ -494,4 +446,89 @@ TEST(Session, ANormalStartPrintsNoErrorAndTheLogLevelChoosesTheRest) {
     EXPECT_EQ(CountPrefix(lines, "debug:") > 0, c.debugShown) << ::testing::PrintToString(lines);
   }
   fs::remove_all(root);
+}
+
+// A script with no command in it still ends the run, at once and cleanly.
+TEST(Session, AScriptWithoutCommandsEndsTheRun) {
+  for (const char* script : {"empty.script", "comments-only.script"}) {
+    const fs::path dataDir = fs::temp_directory_path() / ("tessary-empty-" + std::to_string(getpid()));
+    fs::remove_all(dataDir);
+    const GameRun run = Play(dataDir, script);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
+        << script << ": status " << run.status << " (124: still running after two minutes)";
+    fs::remove_all(dataDir);
+  }
+}
+
+TEST(Session, TapTextRefusesATextThatSomethingCovers) {
+  const fs::path dataDir = fs::temp_directory_path() / ("tessary-covered-" + std::to_string(getpid()));
+  fs::remove_all(dataDir);
+  const GameRun run = Play(dataDir, "covered-play.script");
+  EXPECT_EQ(WEXITSTATUS(run.status), 2);
+  EXPECT_NE(run.errors.find("script line 4: the text 'PLAY' is covered at its centre by "), std::string::npos)
+      << run.errors;
+  EXPECT_NE(run.errors.find("ConsentPopup"), std::string::npos) << "it names what covers the text: " << run.errors;
+  EXPECT_TRUE(run.states.empty()) << "the script stops at the refused tap, and no consent was given by it";
+  fs::remove_all(dataDir);
+}
+
+// Each autoplay counts the levels it played itself, each once, when it sees them completed.
+TEST(Session, AutoplayCountsOnlyTheLevelsItCompleted) {
+  const fs::path dataDir = fs::temp_directory_path() / ("tessary-counts-" + std::to_string(getpid()));
+  fs::remove_all(dataDir);
+  const GameRun run = Play(dataDir, "autoplay-counts.script");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::vector<std::string> levelLines;
+  std::vector<std::string> summaries;
+  for (const std::string& line : run.lines) {
+    if (line.rfind("autoplay: level ", 0) == 0) {
+      levelLines.push_back(line);
+    } else if (line.find("levels completed") != std::string::npos) {
+      summaries.push_back(line);
+    }
+  }
+  EXPECT_EQ(levelLines, (std::vector<std::string>{"autoplay: level squares_first_steps_1 completed (1/1)",
+                                                  "autoplay: level squares_first_steps_2 completed (1/1)",
+                                                  "autoplay: level squares_first_steps_3 completed (1/1)"}));
+  EXPECT_EQ(summaries, std::vector<std::string>(3, "autoplay: 1 levels completed, 0 failed"));
+  ASSERT_EQ(run.states.size(), 1u);
+  EXPECT_EQ(run.states[0]["progress"]["squares_first_steps"], 3) << "levels 1 to 4 are done";
+  fs::remove_all(dataDir);
+}
+
+// One open pack of one level and a pack nobody can afford: the second level asked for cannot be
+// played, which is a failed level (exit 1), not a usage error (exit 2).
+TEST(Session, AutoplayExitsWithOneWhenALevelFails) {
+  const fs::path root = fs::temp_directory_path() / ("tessary-fails-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  CopyAssetsWithInstantAds(root);
+  const fs::path assets = root / "assets";
+  std::ofstream(assets / "levels" / "only.txt") << "t1,0,false,1,2,\n2,3";
+  std::ofstream(assets / "catalogue.json") << R"({"bundles": [
+      {"name": "Alpha", "packListItem": "pack_list_item_squares", "packs": [
+        {"id": "a_open", "name": "Open Pack", "description": "One level.", "unlock": "none", "price": 0,
+         "levels": ["levels/only.txt"]},
+        {"id": "a_locked", "name": "Dear Pack", "description": "For coins.", "unlock": "coins", "price": 100000,
+         "levels": ["levels/only.txt"]}]}]})";
+
+  const GameRun run = RunGame(root / "data", "--assets " + assets.string() + " --autoplay 2");
+  EXPECT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 1) << run.errors;
+  ASSERT_FALSE(run.lines.empty());
+  EXPECT_EQ(run.lines.back(), "autoplay: 1 levels completed, 1 failed");
+  const bool named = std::any_of(run.lines.begin(), run.lines.end(), [](const std::string& line) {
+    return line == "autoplay: level ? failed: every pack is finished or too dear (2/2)";
+  });
+  EXPECT_TRUE(named) << "the failed level's line says why";
+  fs::remove_all(root);
+}
+
+TEST(Session, AnAutoplayCountOutOfRangeIsBadUsage) {
+  const fs::path dataDir = fs::temp_directory_path() / ("tessary-too-many-" + std::to_string(getpid()));
+  fs::remove_all(dataDir);
+  const GameRun run = RunGame(dataDir, "--autoplay 2147483647");
+  EXPECT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 2);
+  EXPECT_NE(run.errors.find("--autoplay takes 1 to 10000 levels"), std::string::npos) << run.errors;
+  fs::remove_all(dataDir);
 }

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameRun.h"
+
 // Sessions that catch what the player sees and touches while something moves on the screen: the
 // real game, headless, driven by a script through the pointer path.
 
@@ -19,54 +21,15 @@ using nlohmann::json;
 
 namespace {
 
-struct UiRun {
-  int status = -1;
-  std::vector<json> states;
-};
+using Tovrek::Tessary::Testing::FindPath;
+using Tovrek::Tessary::Testing::GameRun;
+using Tovrek::Tessary::Testing::ReadDump;
 
 // Runs the script in the data folder, so that its `dump` files land there.
-UiRun PlayIn(const fs::path& dataDir, const std::string& script) {
+GameRun PlayIn(const fs::path& dataDir, const std::string& script) {
   fs::remove_all(dataDir);
   fs::create_directories(dataDir);
-  const std::string command = "cd " + dataDir.string() + " && " + std::string(TESSARY_BINARY) +
-                              " --headless --data-dir " + dataDir.string() + " --script " +
-                              std::string(TESSARY_TEST_SCRIPTS) + "/" + script + " 2>/dev/null";
-  UiRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return run;
-  }
-  std::array<char, 8192> buffer{};
-  std::string line;
-  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-    line += buffer.data();
-    if (!line.empty() && line.back() == '\n') {
-      if (line.front() == '{') {
-        run.states.push_back(json::parse(line, nullptr, false));
-      }
-      line.clear();
-    }
-  }
-  run.status = pclose(pipe);
-  return run;
-}
-
-json ReadDump(const fs::path& file) {
-  std::ifstream in(file);
-  return json::parse(in, nullptr, false);
-}
-
-// The first object (depth first, in tree order) whose path is `path`, or null.
-const json* FindPath(const json& objects, const std::string& path) {
-  for (const json& object : objects) {
-    if (object["path"] == path) {
-      return &object;
-    }
-    if (const json* found = FindPath(object["children"], path)) {
-      return found;
-    }
-  }
-  return nullptr;
+  return Tovrek::Tessary::Testing::Play(dataDir, script, {}, dataDir);
 }
 
 std::string CoinCounter(const json& dump) {
@@ -92,7 +55,7 @@ TEST(UiSession, NothingLeavingTheScreenTakesATap) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     const fs::path dataDir = DataDir("leaving");
-    const UiRun run = PlayIn(dataDir, c.script);
+    const GameRun run = PlayIn(dataDir, c.script);
     ASSERT_EQ(run.status, 0);
     ASSERT_EQ(run.states.size(), 1u);
     EXPECT_EQ(run.states[0]["screen"], c.screen);
@@ -104,7 +67,7 @@ TEST(UiSession, NothingLeavingTheScreenTakesATap) {
 
 TEST(UiSession, TheGiftIsCountedWhenItsCoinsAppearAndItsCelebrationTakesTheTaps) {
   const fs::path dataDir = DataDir("gift");
-  const UiRun run = PlayIn(dataDir, "gift-celebration.script");
+  const GameRun run = PlayIn(dataDir, "gift-celebration.script");
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(run.states.size(), 3u);
   const json& opened = run.states[0];
@@ -131,7 +94,7 @@ TEST(UiSession, TheGiftIsCountedWhenItsCoinsAppearAndItsCelebrationTakesTheTaps)
 
 TEST(UiSession, ABarClosedMidAnimationAgreesWithTheCounterOfTheNextShowing) {
   const fs::path dataDir = DataDir("bar");
-  const UiRun run = PlayIn(dataDir, "bar-after-early-close.script");
+  const GameRun run = PlayIn(dataDir, "bar-after-early-close.script");
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(run.states.size(), 1u);
   ASSERT_EQ(run.states[0]["popups"], json::array({"level_complete"}));
