@@ -139,6 +139,27 @@ std::vector<Line> LayOut(TTF_Font* font, const std::vector<Token>& tokens, int w
   return lines;
 }
 
+int TextureHeight(TTF_Font* font, std::size_t lineCount) {
+  const int lineSkip = std::max(TTF_FontLineSkip(font), 1);
+  return std::max(TTF_FontHeight(font), 1) + lineSkip * static_cast<int>(lineCount - 1);
+}
+
+int TextureWidth(const std::vector<Line>& lines) {
+  int width = 1;
+  for (const Line& line : lines) {
+    width = std::max(width, line.width);
+  }
+  return width;
+}
+
+// A single line is never made smaller for the height: a box as tall as its text's line is the
+// usual label, and the font's line is a little taller than its letters.
+bool FitsTheBox(TTF_Font* font, const std::vector<Line>& lines, const TextKey& key) {
+  const bool narrowEnough = key.boxWidth <= 0 || TextureWidth(lines) <= key.boxWidth;
+  const bool lowEnough = key.boxHeight <= 0 || lines.size() <= 1 || TextureHeight(font, lines.size()) <= key.boxHeight;
+  return narrowEnough && lowEnough;
+}
+
 int HorizontalSlot(TextAlignment alignment) {
   switch (alignment) {
     case TextAlignment::TopLeft:
@@ -196,23 +217,54 @@ TTF_Font* TextRenderer::Font(int pixelSize) {
   return font;
 }
 
+int TextRenderer::FittedPixelSize(const TextKey& key) {
+  const int asked = std::clamp(key.pixelSize, 1, MaxPixelSize);
+  if ((key.boxWidth <= 0 && key.boxHeight <= 0) || key.text.empty()) {
+    return asked;
+  }
+  const std::vector<Token> tokens = Tokenize(ParseRichText(key.text, key.richText), SDL_Color{});
+  const int smallest = std::max(1, asked / 2);
+  // Steps of about a twentieth: few sizes are tried (each opens a font), and none is much smaller
+  // than the box allows.
+  for (int size = asked; size > smallest; size -= std::max(1, size / 20)) {
+    TTF_Font* font = Font(size);
+    if (font == nullptr) {
+      return asked;
+    }
+    if (FitsTheBox(font, LayOut(font, tokens, key.wrapWidth), key)) {
+      return size;
+    }
+  }
+  return smallest;
+}
+
+TextRenderer::Extent TextRenderer::Measure(const TextKey& key) {
+  if (key.text.empty()) {
+    return {};
+  }
+  TTF_Font* font = Font(FittedPixelSize(key));
+  if (font == nullptr) {
+    return {};
+  }
+  const std::vector<Line> lines =
+      LayOut(font, Tokenize(ParseRichText(key.text, key.richText), SDL_Color{}), key.wrapWidth);
+  return {TextureWidth(lines), TextureHeight(font, lines.size())};
+}
+
 std::unique_ptr<Texture> TextRenderer::Rasterize(Renderer& renderer, const TextKey& key) {
   if (key.text.empty()) {
     return nullptr;
   }
-  TTF_Font* font = Font(key.pixelSize);
+  TTF_Font* font = Font(FittedPixelSize(key));
   if (font == nullptr) {
     return nullptr;
   }
   ++rasterizeCount;
   const SDL_Color base{key.rgb[0], key.rgb[1], key.rgb[2], 255};
   const std::vector<Line> lines = LayOut(font, Tokenize(ParseRichText(key.text, key.richText), base), key.wrapWidth);
-  int width = 1;
-  for (const Line& line : lines) {
-    width = std::max(width, line.width);
-  }
+  const int width = TextureWidth(lines);
   const int lineSkip = std::max(TTF_FontLineSkip(font), 1);
-  const int height = std::max(TTF_FontHeight(font), 1) + lineSkip * static_cast<int>(lines.size() - 1);
+  const int height = TextureHeight(font, lines.size());
 
   SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (canvas == nullptr) {
