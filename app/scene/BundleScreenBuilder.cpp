@@ -25,10 +25,17 @@ SceneObject* BuildPackListItemTemplate(SceneObject* templates, const std::string
   auto* pack = item->AddComponent<PackListItem>();
   MakeClickable(item, nullptr)->pressedScale = 0.98f;
 
-  pack->nameText = LabelAt("Name", item, {0, 0.5f}, {380, 52}, {620, 72}, "", Theme::HeadingSize * 0.78f, Theme::Text,
-                           TextAlignment::Left);
-  TextLabel* description = LabelAt("Description", item, {0, 0.5f}, {380, -38}, {620, 100}, "", Theme::CaptionSize,
-                                   Theme::TextMuted, TextAlignment::TopLeft);
+  // The name and description keep a gap before the right-hand column (progress, or the lock and
+  // price pill, 230 wide and 160 in from the right): a long description wraps, and shrinks when
+  // its lines would not fit, rather than running into the price.
+  constexpr float TextLeft = 70;
+  constexpr float TextRight = 960 - 160 - 230 / 2 - 24;
+  constexpr float TextWidth = TextRight - TextLeft;
+  constexpr float TextCentre = TextLeft + TextWidth / 2;
+  pack->nameText = LabelAt("Name", item, {0, 0.5f}, {TextCentre, 52}, {TextWidth, 72}, "", Theme::HeadingSize * 0.78f,
+                           Theme::Text, TextAlignment::Left);
+  TextLabel* description = LabelAt("Description", item, {0, 0.5f}, {TextCentre, -38}, {TextWidth, 100}, "",
+                                   Theme::CaptionSize, Theme::TextMuted, TextAlignment::TopLeft);
   description->wrap = true;
   pack->descriptionText = description;
 

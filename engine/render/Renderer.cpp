@@ -275,7 +275,9 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const RenderVerte
   std::vector<DrawVertex> converted;
   converted.reserve(vertices.size());
   for (const RenderVertex& v : vertices) {
-    converted.push_back({v.position.x, size.y - v.position.y, v.uv.x, v.uv.y, ToBytes(v.color)});
+    // SDL draws none of the triangles when one texture coordinate lies outside 0..1, even by a
+    // rounding step; held to the edge, such a corner shows the texel it was meant to.
+    converted.push_back({v.position.x, size.y - v.position.y, Clamp01(v.uv.x), Clamp01(v.uv.y), ToBytes(v.color)});
   }
   current.AddTriangles(texture, converted, indices, CurrentClip());
   if (!recording) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,28 @@ std::vector<Line> LayOut(TTF_Font* font, const std::vector<Token>& tokens, int w
   return lines;
 }
 
+// In 64 bits: a text of enough lines would overflow an int before the size check saw it.
+std::int64_t TextureHeight(TTF_Font* font, std::size_t lineCount) {
+  const std::int64_t lineSkip = std::max(TTF_FontLineSkip(font), 1);
+  return std::max(TTF_FontHeight(font), 1) + lineSkip * static_cast<std::int64_t>(lineCount - 1);
+}
+
+std::int64_t TextureWidth(const std::vector<Line>& lines) {
+  std::int64_t width = 1;
+  for (const Line& line : lines) {
+    width = std::max<std::int64_t>(width, line.width);
+  }
+  return width;
+}
+
+// A single line is never made smaller for the height: a box as tall as its text's line is the
+// usual label, and the font's line is a little taller than its letters.
+bool FitsTheBox(TTF_Font* font, const std::vector<Line>& lines, const TextKey& key) {
+  const bool narrowEnough = key.boxWidth <= 0 || TextureWidth(lines) <= key.boxWidth;
+  const bool lowEnough = key.boxHeight <= 0 || lines.size() <= 1 || TextureHeight(font, lines.size()) <= key.boxHeight;
+  return narrowEnough && lowEnough;
+}
+
 int HorizontalSlot(TextAlignment alignment) {
   switch (alignment) {
     case TextAlignment::TopLeft:
@@ -198,25 +221,58 @@ TTF_Font* TextRenderer::Font(int pixelSize) {
   return font;
 }
 
+int TextRenderer::FittedPixelSize(const TextKey& key) {
+  const int asked = std::clamp(key.pixelSize, 1, MaxPixelSize);
+  if ((key.boxWidth <= 0 && key.boxHeight <= 0) || key.text.empty()) {
+    return asked;
+  }
+  const std::vector<Token> tokens = Tokenize(ParseRichText(key.text, key.richText), SDL_Color{});
+  const int smallest = std::max(1, asked / 2);
+  // Steps of about a twentieth: few sizes are tried (each opens a font), and none is much smaller
+  // than the box allows.
+  for (int size = asked; size > smallest; size -= std::max(1, size / 20)) {
+    TTF_Font* font = Font(size);
+    if (font == nullptr) {
+      return asked;
+    }
+    if (FitsTheBox(font, LayOut(font, tokens, key.wrapWidth), key)) {
+      return size;
+    }
+  }
+  return smallest;
+}
+
+TextRenderer::Extent TextRenderer::Measure(const TextKey& key) {
+  if (key.text.empty()) {
+    return {};
+  }
+  TTF_Font* font = Font(FittedPixelSize(key));
+  if (font == nullptr) {
+    return {};
+  }
+  const std::vector<Line> lines =
+      LayOut(font, Tokenize(ParseRichText(key.text, key.richText), SDL_Color{}), key.wrapWidth);
+  // Beyond an int the text is refused when drawn; its measure only has to stay that large.
+  const auto narrow = [](std::int64_t value) {
+    return static_cast<int>(std::min<std::int64_t>(value, std::numeric_limits<int>::max()));
+  };
+  return {narrow(TextureWidth(lines)), narrow(TextureHeight(font, lines.size()))};
+}
+
 std::unique_ptr<Texture> TextRenderer::Rasterize(Renderer& renderer, const TextKey& key) {
   if (key.text.empty()) {
     return nullptr;
   }
-  TTF_Font* font = Font(key.pixelSize);
+  TTF_Font* font = Font(FittedPixelSize(key));
   if (font == nullptr) {
     return nullptr;
   }
   ++rasterizeCount;
   const SDL_Color base{key.rgb[0], key.rgb[1], key.rgb[2], 255};
   const std::vector<Line> lines = LayOut(font, Tokenize(ParseRichText(key.text, key.richText), base), key.wrapWidth);
-  std::int64_t wideWidth = 1;
-  for (const Line& line : lines) {
-    wideWidth = std::max<std::int64_t>(wideWidth, line.width);
-  }
+  const std::int64_t wideWidth = TextureWidth(lines);
   const int lineSkip = std::max(TTF_FontLineSkip(font), 1);
-  // In 64 bits: a text of enough lines would overflow an int before the size check saw it.
-  const std::int64_t wideHeight = std::max(TTF_FontHeight(font), 1) +
-                                  static_cast<std::int64_t>(lineSkip) * static_cast<std::int64_t>(lines.size() - 1);
+  const std::int64_t wideHeight = TextureHeight(font, lines.size());
   if (wideWidth > MaxTextureSide || wideHeight > MaxTextureSide || wideWidth * wideHeight > MaxTexturePixels) {
     Log::Error("[TextRenderer] A text of " + std::to_string(key.text.size()) + " bytes would need a " +
                std::to_string(wideWidth) + " x " + std::to_string(wideHeight) + " texture, more than the limit of " +

@@ -24,6 +24,10 @@ struct TextKey {
   int pixelSize = 0;
   std::array<std::uint8_t, 3> rgb{255, 255, 255};
   int wrapWidth = 0;  // pixels; 0 = no wrapping
+  // The label's box in pixels (0 = unbounded): a line wider than it, or wrapped lines taller than
+  // it, are set in a smaller size, down to half the asked one, so the text keeps to its box.
+  int boxWidth = 0;
+  int boxHeight = 0;
   TextAlignment alignment = TextAlignment::Center;
   bool richText = false;
 
@@ -56,6 +60,15 @@ public:
   // A texture of the text alone, not tied to a label (tools, measurements). Null for empty text
   // and for a text whose texture would pass MaxTextureSide or MaxTexturePixels.
   std::unique_ptr<Texture> Rasterize(Renderer& renderer, const TextKey& key);
+  // The size in pixels of the texture Rasterize makes for the key, without making it; 0 × 0 for
+  // empty text or without the font.
+  struct Extent {
+    int width = 0;
+    int height = 0;
+  };
+  Extent Measure(const TextKey& key);
+  // The pixel size the key's text is set in: its own, or smaller where the box asks for it.
+  int FittedPixelSize(const TextKey& key);
 
   std::size_t CachedLabels() const { return labels.size(); }
   std::size_t RasterizeCount() const { return rasterizeCount; }

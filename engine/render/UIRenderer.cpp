@@ -60,6 +60,17 @@ int VerticalSlot(TextAlignment alignment) { return static_cast<int>(alignment) /
 
 std::uint8_t ToByte(float value) { return static_cast<std::uint8_t>(std::lround(Clamp01(value) * 255.0f)); }
 
+// A text of the size (label units) put in the label's rectangle by its alignment.
+Rect AlignText(TextAlignment alignment, const Rect& local, float width, float height) {
+  const int column = HorizontalSlot(alignment);
+  const int row = VerticalSlot(alignment);
+  const float x =
+      column == 0 ? local.x : (column == 1 ? local.x + (local.width - width) * 0.5f : local.x + local.width - width);
+  const float y =
+      row == 0 ? local.y + local.height - height : (row == 1 ? local.y + (local.height - height) * 0.5f : local.y);
+  return {x, y, width, height};
+}
+
 }  // namespace
 
 UIRenderer::UIRenderer(Renderer& renderer, std::string assetsDir)
@@ -339,27 +350,16 @@ void UIRenderer::DrawLabel(const TextLabel& label, const Placement& placement) {
   if (scale <= 0) {
     return;
   }
-  TextKey key;
-  key.text = label.text;
-  key.pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize * scale)));
+  TextKey key = LabelKey(label, local, scale);
   key.rgb = {ToByte(colour.r), ToByte(colour.g), ToByte(colour.b)};
-  key.wrapWidth = label.wrap ? std::max(1, static_cast<int>(std::lround(local.width * scale))) : 0;
-  key.alignment = label.alignment;
-  key.richText = label.richText;
   Texture* texture = text.Get(renderer, label, key, frame);
   if (texture == nullptr) {
     return;
   }
   // The texture's size in the label's own units.
-  const float width = static_cast<float>(texture->Width()) / scale;
-  const float height = static_cast<float>(texture->Height()) / scale;
-  const int column = HorizontalSlot(label.alignment);
-  const int row = VerticalSlot(label.alignment);
-  const float x =
-      column == 0 ? local.x : (column == 1 ? local.x + (local.width - width) * 0.5f : local.x + local.width - width);
-  const float y =
-      row == 0 ? local.y + local.height - height : (row == 1 ? local.y + (local.height - height) * 0.5f : local.y);
-  std::array<Vec2, 4> corners = LocalCorners(placement.toWorld, {x, y, width, height});
+  const Rect drawn = AlignText(label.alignment, local, static_cast<float>(texture->Width()) / scale,
+                               static_cast<float>(texture->Height()) / scale);
+  std::array<Vec2, 4> corners = LocalCorners(placement.toWorld, drawn);
   const float texW = static_cast<float>(texture->Width());
   const float texH = static_cast<float>(texture->Height());
   if (IsAxisAligned(corners) && std::fabs(corners[3].x - corners[0].x - texW) < 0.5f &&
@@ -369,6 +369,29 @@ void UIRenderer::DrawLabel(const TextLabel& label, const Placement& placement) {
     corners = {origin, origin + Vec2{0, texH}, origin + Vec2{texW, texH}, origin + Vec2{texW, 0}};
   }
   renderer.DrawQuad(texture, corners, {0, 0, 1, 1}, Color{1, 1, 1, alpha});
+}
+
+TextKey UIRenderer::LabelKey(const TextLabel& label, const Rect& local, float scale) {
+  TextKey key;
+  key.text = label.text;
+  key.pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize * scale)));
+  key.wrapWidth = label.wrap ? std::max(1, static_cast<int>(std::lround(local.width * scale))) : 0;
+  // Text keeps to its box, so that it never runs into what lies beside it.
+  key.boxWidth = std::max(0, static_cast<int>(std::lround(local.width * scale)));
+  key.boxHeight = std::max(0, static_cast<int>(std::lround(local.height * scale)));
+  key.alignment = label.alignment;
+  key.richText = label.richText;
+  return key;
+}
+
+Rect UIRenderer::TextRect(const TextLabel& label, const Rect& local) {
+  const float scale = Canvas::ScaleFactor();
+  if (label.text.empty() || scale <= 0) {
+    return {local.x, local.y, 0, 0};
+  }
+  const TextRenderer::Extent extent = text.Measure(LabelKey(label, local, scale));
+  return AlignText(label.alignment, local, static_cast<float>(extent.width) / scale,
+                   static_cast<float>(extent.height) / scale);
 }
 
 }  // namespace Tovrek::Engine

@@ -39,6 +39,10 @@ public:
   TextRenderer& Text() { return text; }
   // Drops every cached texture (the renderer lost them, or memory is needed).
   void ReleaseTextures();
+  // Where the label's text lands on the screen's current size, in the label's own units: its
+  // texture's rectangle, placed in `local` (the label's rectangle) by the alignment. Empty for
+  // empty text.
+  Rect TextRect(const TextLabel& label, const Rect& local);
 
 private:
   enum class ComponentKind { Other, Image, Label, Mask, Fade, Canvas };
@@ -56,6 +60,7 @@ private:
   void DrawObject(const SceneObject& object, const Placement& parent);
   void DrawImage(const Image& image, const Placement& placement);
   void DrawLabel(const TextLabel& label, const Placement& placement);
+  static TextKey LabelKey(const TextLabel& label, const Rect& local, float scale);
 
   Renderer& renderer;
   std::string assetsDir;

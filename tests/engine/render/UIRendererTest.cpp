@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/render/DrawFixture.h"
 #include "engine/ui/FadeGroup.h"
@@ -222,6 +223,51 @@ TEST_F(UIRendererTest, TextIsDrawnInsideItsRectangleAtTheAlignedSide) {
     EXPECT_EQ(inkBetween(100, 300), c.left);
     EXPECT_EQ(inkBetween(780, 980), c.right);
     EXPECT_FALSE(inkBetween(0, 100)) << "nothing left of the rectangle";
+    SceneObject::Destroy(object);
+    scene.FlushDestroyed();
+  }
+}
+
+TEST_F(UIRendererTest, TextTooLargeForItsBoxIsSetSmallerAndDrawsNothingOutsideIt) {
+  const struct {
+    const char* name;
+    std::string text;
+    bool wrap;
+    Vec2 box;
+  } cases[] = {
+      {"a line wider than its box", "A line far too long for this box", false, {500, 120}},
+      {"wrapped lines taller than their box", "Big offset-column hives with blocks.", true, {520, 110}},
+      {"one word wider than its wrapping box", "Honeycombs", true, {300, 120}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Red text in the middle of a black screen; the box sits at (200, 800).
+    SceneObject* object = Box(canvasObject, 200, 800, c.box.x, c.box.y, "label");
+    auto* label = object->AddComponent<TextLabel>();
+    label->text = c.text;
+    label->fontSize = 64;
+    label->wrap = c.wrap;
+    label->color = Color{1, 0, 0, 1};
+    label->alignment = TextAlignment::TopLeft;
+    Draw();
+    const Rect drawn = screen.GetUIRenderer().TextRect(*label, object->Node().GetRect());
+    EXPECT_LE(drawn.width, c.box.x + 0.5f);
+    EXPECT_GT(drawn.width, c.box.x * 0.5f) << "only as much smaller as the box needs";
+    if (c.wrap && c.text.find(' ') != std::string::npos) {
+      EXPECT_LE(drawn.height, c.box.y + 0.5f);
+    }
+    bool inkOutside = false;
+    bool inkInside = false;
+    for (float x = 100; x < 1000; x += 2) {
+      for (float y = 700; y < 1020; y += 2) {
+        const bool inBox = x >= 198 && x <= 202 + c.box.x && y >= 798 && y <= 802 + c.box.y;
+        const bool ink = At(x, y).r > 60;
+        inkOutside = inkOutside || (ink && !inBox);
+        inkInside = inkInside || (ink && inBox);
+      }
+    }
+    EXPECT_TRUE(inkInside);
+    EXPECT_FALSE(inkOutside) << "the text reaches out of its box";
     SceneObject::Destroy(object);
     scene.FlushDestroyed();
   }
