@@ -5,7 +5,9 @@
 namespace Tovrek {
 
 RegionReply ReadRegionReply(std::string_view body) {
-  const Engine::JsonParseResult parsed = Engine::JsonNode::Parse(body);
+  // A reply that gives the answer twice (perhaps once true, once false) says nothing for sure.
+  const Engine::JsonParseResult parsed =
+      Engine::JsonNode::Parse(body, Engine::JsonNode::DefaultMaxDepth, Engine::JsonNode::DuplicateKeys::Refused);
   if (!parsed.ok || !parsed.root.IsObject()) {
     return RegionReply::Unreadable;
   }

@@ -416,24 +416,69 @@ bool GameManager::LoadSave() {
     return false;
   }
 
-  for (const Engine::JsonNode& element : section["unlocked_packs"].Elements()) {
-    unlockedPacks.insert(element.Text());
-  }
-  // Ids the catalogue no longer has are kept as they are: they cost nothing, are never matched and
-  // go back into the file, so an older or newer build finds its data intact.
-  for (const Engine::JsonNode& element : section["last_completed"].Elements()) {
-    const std::string packId = element["pack_id"].Text();
-    if (!packLastCompletedLevel.emplace(packId, element["last_completed_level"].AsInt()).second) {
-      Engine::Log::Warning("[GameManager] LoadSave | Pack " + packId + " has a second mark, the first one is kept");
+  // Only what the catalogue can hold is read: a damaged or tampered save once carried millions
+  // of junk pack ids, which were kept, written back at every save and made every later start
+  // slow. Dropping them here shrinks the file at the next write; every entry that names a pack,
+  // a level or a mark the catalogue has is kept exactly as it was.
+  std::map<std::string, std::size_t> packLevelCounts;
+  std::set<std::string> levelIds;
+  for (const BundleInfo& bundle : bundleInfos) {
+    for (const PackInfo& pack : bundle.packInfos) {
+      packLevelCounts.emplace(pack.packId, pack.levelFiles.size());
+      for (std::size_t index = 0; index < pack.levelFiles.size(); ++index) {
+        levelIds.insert(pack.packId + "_" + std::to_string(index));
+      }
     }
   }
+
+  std::size_t droppedPacks = 0;
+  for (const Engine::JsonNode& element : section["unlocked_packs"].Elements()) {
+    const std::optional<std::string> packId = element.String();
+    if (packId && packLevelCounts.count(*packId) != 0) {
+      unlockedPacks.insert(*packId);
+    } else {
+      ++droppedPacks;
+    }
+  }
+  std::size_t droppedMarks = 0;
+  for (const Engine::JsonNode& element : section["last_completed"].Elements()) {
+    const std::optional<std::string> packId = element["pack_id"].String();
+    const auto pack = packId ? packLevelCounts.find(*packId) : packLevelCounts.end();
+    const int mark = element["last_completed_level"].AsInt();
+    // A mark is the index of a completed level of its pack.
+    if (pack == packLevelCounts.end() || mark < 0 || static_cast<std::size_t>(mark) >= pack->second) {
+      ++droppedMarks;
+      continue;
+    }
+    if (!packLastCompletedLevel.emplace(*packId, mark).second) {
+      Engine::Log::Warning("[GameManager] LoadSave | Pack " + *packId + " has a second mark, the first one is kept");
+    }
+  }
+  std::size_t droppedStates = 0;
   for (const Engine::JsonNode& element : section["level_save_datas"].Elements()) {
-    const std::string levelId = element["id"].Text();
+    const std::optional<std::string> levelId = element["id"].String();
+    if (!levelId || levelIds.count(*levelId) == 0 || !element["data"].IsObject()) {
+      ++droppedStates;
+      continue;
+    }
     auto state = std::make_shared<LevelSaveData>(element["data"]);
-    if (!levelSaveDatas.emplace(levelId, std::move(state)).second) {
-      Engine::Log::Warning("[GameManager] LoadSave | Level " + levelId +
+    if (!levelSaveDatas.emplace(*levelId, std::move(state)).second) {
+      Engine::Log::Warning("[GameManager] LoadSave | Level " + *levelId +
                            " has a second saved state, the first one is kept");
     }
+  }
+  // One line each, however many: a bloated save must not flood the log as well.
+  if (droppedPacks != 0) {
+    Engine::Log::Warning("[GameManager] LoadSave | " + std::to_string(droppedPacks) +
+                         " unlocked pack ids that the catalogue does not have are dropped");
+  }
+  if (droppedMarks != 0) {
+    Engine::Log::Warning("[GameManager] LoadSave | " + std::to_string(droppedMarks) +
+                         " progress marks of unknown packs or outside their pack's levels are dropped");
+  }
+  if (droppedStates != 0) {
+    Engine::Log::Warning("[GameManager] LoadSave | " + std::to_string(droppedStates) +
+                         " saved states of levels that do not exist are dropped");
   }
   numLevelsTillAd = section["num_levels_till_ad"].AsInt();
   lastAdTimestamp = section["last_ad_timestamp"].AsDouble();

@@ -102,6 +102,16 @@ bool CurrencyManager::LoadSave() {
     }
     SetAmount(id, value.AsInt());
   }
+  // A section written while a currency was not defined (a damaged currency table, an older
+  // build) lacks it; without a balance the currency would not exist for the rest of this run and
+  // every later one, so gifts and rewards would add nothing and every purchase would fail.
+  for (const CurrencyInfo& info : currencyInfos) {
+    if (FindAmount(info.id) == nullptr) {
+      Engine::Log::Warning("[CurrencyManager] LoadSave : The save has no amount of \"" + info.id +
+                           "\", using its starting amount");
+      SetAmount(info.id, info.startingAmount);
+    }
+  }
   return true;
 }
 
@@ -114,6 +124,12 @@ int CurrencyManager::GetAmount(const std::string& currencyId) {
 
 bool CurrencyManager::TrySpend(const std::string& currencyId, int amount) {
   if (!CheckCurrencyExists(currencyId)) {
+    return false;
+  }
+  if (amount < 0) {
+    // A negative price would pay the player for buying; it is an authoring or data fault.
+    Engine::Log::Error("[CurrencyManager] TrySpend : A negative amount (" + std::to_string(amount) + ") of \"" +
+                       currencyId + "\" cannot be spent");
     return false;
   }
   if (amount <= *FindAmount(currencyId)) {

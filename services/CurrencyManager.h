@@ -41,11 +41,13 @@ public:
 
   std::string SaveId() const override { return "currency_manager"; }
   SaveMap Save() override;
-  // Reads the saved balances; false when the save file has no section for the currencies.
+  // Reads the saved balances; false when the save file has no section for the currencies. A
+  // defined currency the section lacks starts at its starting amount.
   bool LoadSave();
 
   // The balance, or 0 (after the existence error) when the currency does not exist.
   int GetAmount(const std::string& currencyId);
+  // Refuses (with an error) a negative amount, which would add to the balance.
   bool TrySpend(const std::string& currencyId, int amount);
   // Any amount is accepted, zero and negative ones included.
   void Give(const std::string& currencyId, int amount);

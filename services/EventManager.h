@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <any>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -90,7 +92,7 @@ public:
   }
 
   void RegisterEventHandler(const std::string& eventId, EventHandler handler) {
-    eventHandlers[eventId].push_back(std::move(handler));
+    eventHandlers[eventId].push_back({nextSerial++, std::move(handler)});
   }
 
   void UnRegisterEventHandler(const std::string& eventId, const EventHandler& handler) {
@@ -99,7 +101,7 @@ public:
       return;
     }
     for (auto it = list->second.begin(); it != list->second.end(); ++it) {
-      if (*it == handler) {
+      if (it->handler == handler) {
         list->second.erase(it);
         return;
       }
@@ -118,10 +120,29 @@ public:
       earlyEvents.push_back({eventId, data});
       return;
     }
-    // By index with the length read afresh: a handler registered during the dispatch runs in it.
-    // Each handler is copied before it runs, as registering may move the list.
-    for (std::size_t i = 0; i < list->second.size(); ++i) {
-      const EventHandler handler = list->second[i];
+    // Handlers may register and unregister (themselves or others) while they run, so the walk
+    // goes by registration serial, not by position: the next handler is always the first one
+    // registered after the last one called. A handler removed before its turn is not called, one
+    // registered during the dispatch is, and none is called twice or skipped when an earlier one
+    // leaves the list. Each handler is copied before it runs, as registering may move the list.
+    // A handler that leaves and registers again while it runs is a new registration, but it has
+    // heard this event already; calling it again would repeat for ever.
+    std::vector<Registration>& handlers = list->second;
+    const std::uint64_t firstDuringDispatch = nextSerial;
+    std::vector<EventHandler> called;
+    std::uint64_t lastCalled = 0;
+    while (true) {
+      const auto next = std::upper_bound(handlers.begin(), handlers.end(), lastCalled,
+                                         [](std::uint64_t serial, const Registration& r) { return serial < r.serial; });
+      if (next == handlers.end()) {
+        break;
+      }
+      lastCalled = next->serial;
+      const EventHandler handler = next->handler;
+      if (lastCalled >= firstDuringDispatch && std::find(called.begin(), called.end(), handler) != called.end()) {
+        continue;
+      }
+      called.push_back(handler);
       handler(eventId, data);
     }
   }
@@ -178,8 +199,16 @@ private:
     return true;
   }
 
+  // One registration of a handler; serials rise with every registration, so each list is sorted
+  // by them.
+  struct Registration {
+    std::uint64_t serial;
+    EventHandler handler;
+  };
+
   const EventDataTypes* eventDataTypes = nullptr;
-  std::map<std::string, std::vector<EventHandler>> eventHandlers;
+  std::map<std::string, std::vector<Registration>> eventHandlers;
+  std::uint64_t nextSerial = 1;
   std::vector<EarlyEvent> earlyEvents;
   bool updateLoopStarted = false;
 };

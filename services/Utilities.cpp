@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <system_error>
@@ -20,11 +21,19 @@ using Engine::Vec2;
 
 namespace {
 
-std::string TwoDigits(int value) {
-  if (value < 0) {
-    return "-" + TwoDigits(-value);
+// A count written with at least two digits.
+std::string TwoDigits(std::string digits) { return digits.size() < 2 ? "0" + digits : digits; }
+
+// Adds one to a number written in decimal digits.
+std::string PlusOne(std::string digits) {
+  for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
+    if (*digit != '9') {
+      ++*digit;
+      return digits;
+    }
+    *digit = '0';
   }
-  return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
+  return "1" + digits;
 }
 
 // File-name patterns as the game's tools write them: "*" any run of characters, "?" any one.
@@ -83,10 +92,36 @@ double Utilities::SystemTimeInMilliseconds() {
   return static_cast<double>(ticks.count()) / 10'000.0;
 }
 
-std::string Utilities::FormatTimer(float seconds) {
-  const int minutes = static_cast<int>(std::floor(seconds / 60.0f));
-  const int remaining = static_cast<int>(std::trunc(seconds)) - minutes * 60;
-  return TwoDigits(minutes) + ":" + TwoDigits(remaining);
+std::string Utilities::FormatTimer(double seconds) {
+  if (!std::isfinite(seconds)) {
+    return "--:--";  // no time at all: nothing to count down or up
+  }
+  // minutes = floor(seconds / 60) and remaining = trunc(seconds) - 60 * minutes, worked out on
+  // the exact decimal digits of the whole seconds: neither an int nor a double division holds
+  // them for every value (a float division of 10^9 by 60 rounds up a minute and leaves -20 s).
+  const double whole = std::trunc(seconds);
+  char digits[400];  // the largest double has 309 digits
+  std::snprintf(digits, sizeof digits, "%.0f", std::fabs(whole));
+  std::string quotient;
+  int remainder = 0;
+  for (const char* digit = digits; *digit != '\0'; ++digit) {
+    remainder = remainder * 10 + (*digit - '0');
+    if (!quotient.empty() || remainder >= 60) {
+      quotient += static_cast<char>('0' + remainder / 60);
+    }
+    remainder %= 60;
+  }
+  if (quotient.empty()) {
+    quotient = "0";
+  }
+  if (seconds >= 0) {
+    return TwoDigits(quotient) + ":" + TwoDigits(std::to_string(remainder));
+  }
+  // Below zero the minutes round down, away from zero, and the seconds count up from them.
+  if (remainder == 0 && whole == seconds) {
+    return "-" + TwoDigits(quotient) + ":00";
+  }
+  return "-" + TwoDigits(PlusOne(quotient)) + ":" + TwoDigits(std::to_string(60 - remainder));
 }
 
 int Utilities::GCD(int a, int b) {

@@ -38,8 +38,9 @@ public:
     return 1 - u * u * u;
   }
 
-  // "mm:ss", each at least two digits; minutes may exceed 59 ("62:05").
-  static std::string FormatTimer(float seconds);
+  // "mm:ss", each at least two digits; minutes may exceed 59 ("62:05") and have as many digits as
+  // the value needs. Not-a-number and the infinities show "--:--".
+  static std::string FormatTimer(double seconds);
   // The greatest common divisor found by counting down from the smaller number; 1 when the
   // smaller is below 2.
   static int GCD(int a, int b);

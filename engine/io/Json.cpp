@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <unordered_set>
 
 namespace Tovrek::Engine {
 namespace {
@@ -35,18 +36,42 @@ std::optional<double> NumberIn(const std::string& text) {
 
 }  // namespace
 
-JsonParseResult JsonNode::Parse(std::string_view text, int maxDepth) {
+JsonParseResult JsonNode::Parse(std::string_view text, int maxDepth, DuplicateKeys duplicates) {
   JsonParseResult result;
+  // The parser takes a NUL byte for the end of the input and would accept `{"a":1}` followed by
+  // a NUL and anything at all. A NUL can stand nowhere in a JSON text (inside a string it must be
+  // escaped), so one anywhere makes the text malformed.
+  if (text.find('\0') != std::string_view::npos) {
+    result.error = "not valid JSON: a NUL byte in the text";
+    return result;
+  }
   bool tooDeep = false;
+  bool repeated = false;
+  std::string duplicateKey;
+  // The keys seen so far in each object that is open, innermost last; kept only when a repeated
+  // key is refused.
+  std::vector<std::unordered_set<std::string>> openObjects;
+  const bool refuseDuplicates = duplicates == DuplicateKeys::Refused;
   // The callback sees the depth of every object and array as it opens; refusing the deep ones
   // there keeps the parser from ever building a tree that later copies or prints would recurse
   // through.
-  nlohmann::json::parser_callback_t limit = [&tooDeep, maxDepth](int depth, nlohmann::json::parse_event_t event,
-                                                                 nlohmann::json&) {
-    if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
-        depth >= maxDepth) {
+  nlohmann::json::parser_callback_t limit = [&](int depth, nlohmann::json::parse_event_t event,
+                                                nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    if ((event == Event::object_start || event == Event::array_start) && depth >= maxDepth) {
       tooDeep = true;
       return false;
+    }
+    if (refuseDuplicates && !tooDeep) {
+      if (event == Event::object_start) {
+        openObjects.emplace_back();
+      } else if (event == Event::object_end && !openObjects.empty()) {
+        openObjects.pop_back();
+      } else if (event == Event::key && !openObjects.empty() && parsed.is_string() &&
+                 !openObjects.back().insert(parsed.get<std::string>()).second && !repeated) {
+        repeated = true;
+        duplicateKey = parsed.get<std::string>();
+      }
     }
     return !tooDeep;
   };
@@ -57,6 +82,10 @@ JsonParseResult JsonNode::Parse(std::string_view text, int maxDepth) {
   }
   if (parsed.is_discarded()) {
     result.error = text.empty() ? "empty JSON text" : "not valid JSON";
+    return result;
+  }
+  if (repeated) {
+    result.error = "not valid JSON here: an object names the key \"" + duplicateKey + "\" twice";
     return result;
   }
   result.ok = true;

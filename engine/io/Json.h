@@ -24,8 +24,15 @@ public:
   // nesting than this is refused while parsing, before anything could recurse through it.
   static constexpr int DefaultMaxDepth = 128;
 
+  // What an object that names one key twice means. The game's own files never do, and most
+  // readers take the last value; a reply whose answer could be read two ways is better refused.
+  enum class DuplicateKeys { LastWins, Refused };
+
   JsonNode() = default;
-  static JsonParseResult Parse(std::string_view text, int maxDepth = DefaultMaxDepth);
+  // The whole text must be one value with nothing but white space after it: a NUL byte is not
+  // the end of the text, and whatever follows one makes the text malformed.
+  static JsonParseResult Parse(std::string_view text, int maxDepth = DefaultMaxDepth,
+                               DuplicateKeys duplicates = DuplicateKeys::LastWins);
   static JsonNode FromValue(nlohmann::json value);
 
   bool IsEmpty() const { return value == nullptr; }  // a missing key or index

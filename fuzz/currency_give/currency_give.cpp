@@ -19,16 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* created = new Engine::Scene();  // lives as long as the fuzzer
     return created;
   }();
-  static CurrencyManager* manager = [] {
+  // A fresh manager for every input, with coins at 0: what one input left behind (a balance at
+  // the bottom of the range, say) must never be what a later input trips over.
+  CurrencyManager* manager = nullptr;
+  {
     Engine::Scene::Build build;
-    auto* created = Engine::SceneObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
-    created->currencyInfos.clear();
-    created->currencyInfos.push_back({});
-    created->currencyInfos.back().id = "coins";
-    return created;
-  }();
-  (void)scene;
-  manager->Give("coins", -manager->GetAmount("coins"));
+    manager = Engine::SceneObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
+    manager->currencyInfos.clear();
+    manager->currencyInfos.push_back({});
+    manager->currencyInfos.back().id = "coins";
+  }
+  Check(manager->GetAmount("coins") == 0);
   const std::string text(reinterpret_cast<const char*>(data), size);
   int changes = 0;
   std::string changedId;
@@ -49,5 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     Check(manager->GetAmount("coins") == 0);
   }
+  Engine::SceneObject::Destroy(manager->Owner());
+  scene->FlushDestroyed();
   return 0;
 }

@@ -14,6 +14,7 @@ void PrintTo(RegionReply reply, std::ostream* out) {
 }  // namespace Tovrek
 
 using namespace Tovrek;
+using namespace std::string_literals;
 
 namespace {
 
@@ -46,6 +47,17 @@ TEST(RegionReplyTest, OnlyAnObjectWithTheBooleanAnswerIsRead) {
       {"cut short", R"({"is_request_in_eea_or_unknown": fal)", RegionReply::Unreadable},
       {"unclosed object", R"({"is_request_in_eea_or_unknown": false)", RegionReply::Unreadable},
       {"something after the object", R"({"is_request_in_eea_or_unknown": false} {})", RegionReply::Unreadable},
+      {"a NUL byte and junk after the object", "{\"is_request_in_eea_or_unknown\": false}\0garbage"s,
+       RegionReply::Unreadable},
+      {"a NUL byte right after the object", "{\"is_request_in_eea_or_unknown\": false}\0"s, RegionReply::Unreadable},
+      {"the answer twice, both ways",
+       R"({"is_request_in_eea_or_unknown": false, "is_request_in_eea_or_unknown": true})", RegionReply::Unreadable},
+      {"the answer twice, the same way",
+       R"({"is_request_in_eea_or_unknown": false, "is_request_in_eea_or_unknown": false})", RegionReply::Unreadable},
+      {"the answer twice, once written with escapes",
+       R"({"is_request_in_eea_or_unknown": true, "\u0069s_request_in_eea_or_unknown": false})",
+       RegionReply::Unreadable},
+      {"another key twice", R"({"ttl": 1, "ttl": 2, "is_request_in_eea_or_unknown": false})", RegionReply::Unreadable},
       {"answer as text", R"({"is_request_in_eea_or_unknown": "false"})", RegionReply::Unreadable},
       {"answer as number", R"({"is_request_in_eea_or_unknown": 0})", RegionReply::Unreadable},
       {"answer null", R"({"is_request_in_eea_or_unknown": null})", RegionReply::Unreadable},

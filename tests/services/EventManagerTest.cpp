@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "TestLog.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -182,6 +187,73 @@ TEST_F(EventManagerTest, DispatchIsSynchronousAndSeesHandlersAddedDuringIt) {
             (std::vector<std::string>{"chain:LevelStarted", "chain:ActiveLevelCompleted", "chain:after nested send"}));
   EXPECT_EQ(listener->heard, std::vector<std::string>{"LevelStarted"})
       << "registered during the dispatch, called in it";
+}
+
+namespace {
+// A screen that may unregister a handler (its own or another's) while it hears the event.
+class Leaver : public Engine::ComponentOf<Leaver> {
+public:
+  std::string name;
+  std::vector<std::string>* order = nullptr;
+  std::function<void()> whenHeard;
+  void OnEvent(const std::string&, const EventData&) {
+    order->push_back(name);
+    if (auto run = std::exchange(whenHeard, nullptr)) {
+      run();
+    }
+  }
+};
+}  // namespace
+
+TEST_F(EventManagerTest, UnregisteringDuringADispatchSkipsNoOtherHandler) {
+  const char* id = GameEventManager::LevelStartedEventId;
+  using Order = std::vector<std::string>;
+  const struct {
+    const char* name;
+    int who;   // the handler that acts when it hears the event
+    int whom;  // the handler it unregisters
+    bool rejoins;
+    Order first;
+    Order second;
+  } cases[] = {
+      {"the first leaves", 0, 0, false, {"a", "b", "c"}, {"b", "c"}},
+      {"the second leaves", 1, 1, false, {"a", "b", "c"}, {"a", "c"}},
+      {"the last leaves", 2, 2, false, {"a", "b", "c"}, {"a", "b"}},
+      {"the second removes the first", 1, 0, false, {"a", "b", "c"}, {"b", "c"}},
+      {"the last removes the first", 2, 0, false, {"a", "b", "c"}, {"b", "c"}},
+      {"the first removes the last before its turn", 0, 2, false, {"a", "b"}, {"a", "b"}},
+      {"the first leaves and registers again", 0, 0, true, {"a", "b", "c"}, {"b", "c", "a"}},
+  };
+  StartFrames();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Order order;
+    Leaver* leavers[3] = {};
+    const char* names[] = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i) {
+      leavers[i] = SceneObject::Create(names[i])->AddComponent<Leaver>();
+      leavers[i]->name = names[i];
+      leavers[i]->order = &order;
+      bus->RegisterEventHandler(id, Handler::Bind(leavers[i], &Leaver::OnEvent));
+    }
+    Leaver* whom = leavers[c.whom];
+    const bool rejoins = c.rejoins;
+    GameEventManager* events = bus;
+    leavers[c.who]->whenHeard = [events, id, whom, rejoins] {
+      events->UnRegisterEventHandler(id, Handler::Bind(whom, &Leaver::OnEvent));
+      if (rejoins) {
+        events->RegisterEventHandler(id, Handler::Bind(whom, &Leaver::OnEvent));
+      }
+    };
+    bus->SendEvent(id, {});
+    EXPECT_EQ(order, c.first);
+    order.clear();
+    bus->SendEvent(id, {});
+    EXPECT_EQ(order, c.second) << "the next delivery";
+    for (Leaver* leaver : leavers) {
+      bus->UnRegisterEventHandler(id, Handler::Bind(leaver, &Leaver::OnEvent));
+    }
+  }
 }
 
 TEST_F(EventManagerTest, HandlerOfADestroyedComponentIsSkipped) {

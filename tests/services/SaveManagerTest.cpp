@@ -22,6 +22,7 @@
 #include "services/Utilities.h"
 
 using namespace Tovrek;
+using namespace std::string_literals;
 using Engine::LogLevel;
 using Engine::SceneObject;
 namespace fs = std::filesystem;
@@ -208,6 +209,7 @@ TEST_F(SaveManagerTest, DamagedFilesStartFromDefaultsAndAreKeptAside) {
       {"another key",
        SaveManager::BuildFileText(SaveMap{}, 0x1111) + Utilities::EncryptDecrypt("{\"game\":{}}", 0x1111)},
       {"not JSON", Utilities::EncryptDecrypt("this is not json", key)},
+      {"a NUL byte and junk after the object", Utilities::EncryptDecrypt("{\"game\":{\"level\":9}}\0garbage"s, key)},
       {"not UTF-8", "\xff\xfe\xfd\x80"},
       {"10 000 nested brackets", Utilities::EncryptDecrypt(deep, key)},
       {"nested brackets in a section", Utilities::EncryptDecrypt("{\"game\":" + deep + "}", key)},

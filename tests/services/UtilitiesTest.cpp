@@ -2,8 +2,12 @@
 #include <stdlib.h>
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <string>
+#include <utility>
 
 #include "engine/Canvas.h"
 #include "engine/Scene.h"
@@ -122,6 +126,37 @@ TEST(Utilities, Md5MatchesTheRfc1321TestSuite) {
 TEST(Utilities, FormatTimerWritesMinutesAndSeconds) {
   const std::pair<float, const char*> cases[] = {
       {0.0f, "00:00"}, {59.99f, "00:59"}, {60.0f, "01:00"}, {75.9f, "01:15"}, {3725.0f, "62:05"}, {600.5f, "10:00"},
+  };
+  for (const auto& [seconds, text] : cases) {
+    EXPECT_EQ(Utilities::FormatTimer(seconds), text) << seconds;
+  }
+}
+
+// Every double gives an answer: the minutes take as many digits as they need, and the seconds
+// stay within the minute.
+TEST(Utilities, FormatTimerHandlesEveryDouble) {
+  const double huge = std::numeric_limits<double>::max();
+  const std::string hugeMinutes =
+      "2996155224770526180242123728861739279967842792097416609981957946719287679667142312676492643879447969525674"
+      "3158919063744039053554481577363794744591117256252831008318429425213679374248348398221490679311418075855657"
+      "05076387281720382469430142655535389137913297103402412052812302953015321664687506733769735414306";
+  const std::pair<double, std::string> cases[] = {
+      {std::nan(""), "--:--"},
+      {std::numeric_limits<double>::infinity(), "--:--"},
+      {-std::numeric_limits<double>::infinity(), "--:--"},
+      {1e9, "16666666:40"},
+      {2e11, "3333333333:20"},
+      {128849018880.0, "2147483648:00"},  // minutes one past the 32-bit range
+      {1e20, "1666666666666666666:40"},
+      {9223372036854775808.0, "153722867280912930:08"},
+      {huge, hugeMinutes + ":08"},
+      {-75.9, "-02:45"},
+      {-60.0, "-01:00"},
+      {-1e9, "-16666667:20"},
+      {-1e20, "-1666666666666666667:20"},
+      {0.5, "00:00"},
+      {3599.999, "59:59"},
+      {-0.0, "00:00"},
   };
   for (const auto& [seconds, text] : cases) {
     EXPECT_EQ(Utilities::FormatTimer(seconds), text) << seconds;

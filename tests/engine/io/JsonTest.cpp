@@ -6,6 +6,7 @@
 #include "engine/io/Json.h"
 
 using namespace Tovrek::Engine;
+using namespace std::string_literals;
 
 TEST(Json, UntrustedTextIsRefusedWithoutThrowing) {
   const std::string deepArrays = std::string(10000, '[') + std::string(10000, ']');
@@ -27,12 +28,49 @@ TEST(Json, UntrustedTextIsRefusedWithoutThrowing) {
       {"deep objects", deepObjects},
       {"number too big", "1e999"},
       {"lone surrogate escape", "\"\\ud800\""},
+      {"a NUL byte and junk after the value", "{\"a\":1}\0garbage"s},
+      {"a NUL byte after the value", "{\"a\":1}\0"s},
+      {"a NUL byte before the value", "\0{\"a\":1}"s},
+      {"a NUL byte inside a string", "{\"a\":\"x\0y\"}"s},
+      {"a NUL byte between tokens", "[1,\0 2]"s},
   };
   for (const auto& c : cases) {
     JsonParseResult result;
     EXPECT_NO_THROW(result = JsonNode::Parse(c.text)) << c.name;
     EXPECT_FALSE(result.ok) << c.name;
     EXPECT_FALSE(result.error.empty()) << c.name;
+  }
+}
+
+TEST(Json, EscapedNulAndTrailingWhiteSpaceAreStillGood) {
+  const auto escaped = JsonNode::Parse(R"({"a":"x\u0000y"} )"
+                                       "\n\t\r");
+  ASSERT_TRUE(escaped.ok) << escaped.error;
+  EXPECT_EQ(escaped.root["a"].Text(), "x\0y"s);
+}
+
+TEST(Json, RepeatedKeysAreRefusedOnlyWhenAsked) {
+  const struct {
+    const char* name;
+    const char* text;
+    bool refused;  // with DuplicateKeys::Refused
+    int lastWins;  // the value of "a" otherwise
+  } cases[] = {
+      {"distinct keys", R"({"a":1,"b":2})", false, 1},
+      {"the same key twice", R"({"a":1,"a":2})", true, 2},
+      {"the same key, once written with an escape", R"({"a":1,"\u0061":3})", true, 3},
+      {"twice in a nested object", R"({"a":4,"o":{"k":1,"k":2}})", true, 4},
+      {"the same key in sibling objects", R"({"a":5,"l":[{"k":1},{"k":2}],"o":{"a":0}})", false, 5},
+      {"an empty key twice", R"({"a":6,"":1,"":2})", true, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto loose = JsonNode::Parse(c.text);
+    ASSERT_TRUE(loose.ok) << loose.error;
+    EXPECT_EQ(loose.root["a"].AsInt(), c.lastWins);
+    const auto strict = JsonNode::Parse(c.text, JsonNode::DefaultMaxDepth, JsonNode::DuplicateKeys::Refused);
+    EXPECT_EQ(strict.ok, !c.refused) << strict.error;
+    EXPECT_EQ(strict.error.empty(), !c.refused);
   }
 }
 

@@ -138,7 +138,7 @@ TEST_F(GameSave, ASectionThatIsNotAnObjectStartsAfresh) {
   EXPECT_EQ(manager->LastAdTimestamp(), clock);
 }
 
-TEST_F(GameSave, ADamagedSectionIsMendedWhereItIsPlayedAndKeptWhereItIsNot) {
+TEST_F(GameSave, ADamagedLevelStateIsMendedWhereItIsPlayedAndKeptWhereItIsNot) {
   WriteSaveJson(
       R"({"game":{"unlocked_packs":["gone_pack","paid"],)"
       R"("last_completed":[{"pack_id":"gone_pack","last_completed_level":3},{"pack_id":"p","last_completed_level":0},)"
@@ -154,27 +154,28 @@ TEST_F(GameSave, ADamagedSectionIsMendedWhereItIsPlayedAndKeptWhereItIsNot) {
   StartRun();
   EXPECT_EQ(log.Warnings("[GameManager] LoadSave | Pack p has a second mark"), 1);
   EXPECT_EQ(log.Warnings("[GameManager] LoadSave | Level p_0 has a second saved state"), 1);
-  EXPECT_EQ(log.Warnings("odd number of parts"), 2);
+  EXPECT_EQ(log.Warnings("odd number of parts"), 1) << "the state of a level that does not exist is not read";
   EXPECT_EQ(log.Warnings("is not a pair of numbers"), 1);
 
-  // Nothing played yet: what was read is what is written, damage included.
+  // Nothing played yet: what the catalogue has is written as it was read, damage inside the level
+  // states included; packs, marks and levels it does not have are dropped.
   const std::string untouched =
-      R"({"unlocked_packs":["gone_pack","paid"],)"
-      R"("last_completed":[{"pack_id":"gone_pack","last_completed_level":3},{"pack_id":"p","last_completed_level":0},)"
-      R"({"pack_id":"q","last_completed_level":2147483647}],)"
+      R"({"unlocked_packs":["paid"],)"
+      R"("last_completed":[{"pack_id":"p","last_completed_level":0}],)"
       R"("level_save_datas":[)"
-      R"({"id":"gone_7","data":{"timestamp":"x","placed_cell_positions":"1,2,3","hints_placed":[9]}},)"
       R"({"id":"p_0","data":{"timestamp":"t1","placed_cell_positions":"0,0,a,b,-1,-1,0,1","hints_placed":[2]}},)"
       R"({"id":"p_1","data":{"timestamp":"t1","placed_cell_positions":"0,0,5,7,1,1","hints_placed":[1,7,-2,1]}},)"
-      R"({"id":"p_2","data":{"timestamp":"t1","placed_cell_positions":"0,0,1,0,0","hints_placed":[0]}},)"
-      R"({"id":"p_9","data":{"timestamp":"t1","placed_cell_positions":"0,0,1,0","hints_placed":[]}}],)"
+      R"({"id":"p_2","data":{"timestamp":"t1","placed_cell_positions":"0,0,1,0,0","hints_placed":[0]}}],)"
       R"("num_levels_till_ad":-2147483648,"last_ad_timestamp":0})";
   EXPECT_EQ(SectionText(), untouched);
+  EXPECT_EQ(log.Warnings("[GameManager] LoadSave | 1 unlocked pack ids that the catalogue does not have"), 1);
+  EXPECT_EQ(log.Warnings("[GameManager] LoadSave | 2 progress marks of unknown packs or outside"), 1);
+  EXPECT_EQ(log.Warnings("[GameManager] LoadSave | 2 saved states of levels that do not exist"), 1);
 
-  // A mark far beyond the pack still counts within it, and nothing overflows.
-  EXPECT_EQ(manager->GetNumCompletedLevels(Pack(0, 2)), 3);
-  EXPECT_FALSE(manager->IsLevelLocked(Level(Pack(0, 2), 2)));
-  EXPECT_TRUE(manager->IsLevelCompleted(Level(Pack(0, 2), 2)));
+  // A mark far beyond the pack is no mark at all.
+  EXPECT_EQ(manager->GetNumCompletedLevels(Pack(0, 2)), 0);
+  EXPECT_TRUE(manager->IsLevelLocked(Level(Pack(0, 2), 2)));
+  EXPECT_FALSE(manager->IsLevelCompleted(Level(Pack(0, 2), 0)));
 
   PackInfo& pack = Pack();
   log.warnings.clear();
@@ -203,23 +204,98 @@ TEST_F(GameSave, ADamagedSectionIsMendedWhereItIsPlayedAndKeptWhereItIsNot) {
   manager->SetShapePlaced(Level(pack, 2).Shapes()[2], CellPos(0, 1));
   EXPECT_EQ(Count("popup level_complete"), 1) << "the level completes with its last piece, not before";
 
-  EXPECT_EQ(
-      SectionText(),
-      R"({"unlocked_packs":["gone_pack","paid"],)"
-      R"("last_completed":[{"pack_id":"gone_pack","last_completed_level":3},{"pack_id":"p","last_completed_level":2},)"
-      R"({"pack_id":"q","last_completed_level":2147483647}],)"
-      R"("level_save_datas":[)"
-      R"({"id":"gone_7","data":{"timestamp":"x","placed_cell_positions":"1,2,3","hints_placed":[9]}},)"
-      R"({"id":"p_0","data":{"timestamp":"t1","placed_cell_positions":"0,0,-1,-1,-1,-1","hints_placed":[2]}},)"
-      R"({"id":"p_1","data":{"timestamp":"t1","placed_cell_positions":"0,0,-1,-1,-1,-1","hints_placed":[1]}},)"
-      R"({"id":"p_9","data":{"timestamp":"t1","placed_cell_positions":"0,0,1,0","hints_placed":[]}}],)"
-      R"("num_levels_till_ad":-2147483648,"last_ad_timestamp":0})");
+  EXPECT_EQ(SectionText(),
+            R"({"unlocked_packs":["paid"],)"
+            R"("last_completed":[{"pack_id":"p","last_completed_level":2}],)"
+            R"("level_save_datas":[)"
+            R"({"id":"p_0","data":{"timestamp":"t1","placed_cell_positions":"0,0,-1,-1,-1,-1","hints_placed":[2]}},)"
+            R"({"id":"p_1","data":{"timestamp":"t1","placed_cell_positions":"0,0,-1,-1,-1,-1","hints_placed":[1]}}],)"
+            R"("num_levels_till_ad":-2147483648,"last_ad_timestamp":0})");
 
-  // Completing past a huge mark keeps every popup value in range.
+  // The pack whose mark was dropped starts from its first level.
   Complete(Pack(0, 2), 0);
-  EXPECT_EQ(std::any_cast<int>(popupData.at(3)), INT_MAX);
-  EXPECT_FALSE(std::any_cast<bool>(popupData.at(1)));
+  EXPECT_EQ(std::any_cast<int>(popupData.at(3)), 0);
+  EXPECT_TRUE(std::any_cast<bool>(popupData.at(1)));
+  EXPECT_EQ(manager->GetNumCompletedLevels(Pack(0, 2)), 1);
   EXPECT_TRUE(log.errors.empty());
+}
+
+// A save once held millions of junk pack ids, every one of them kept and written back. Reading
+// keeps what the catalogue (p: 3 levels, paid: 2, q: 3) can hold, exactly as it was, and drops
+// the rest, so the next write is small again.
+TEST_F(GameSave, EntriesTheCatalogueCannotHoldAreDroppedAndTheRestKeptAsTheyWere) {
+  enum List { Packs, Marks, States };
+  const char* state = R"("data":{"timestamp":"t1","placed_cell_positions":"0,0,-1,-1,1,0","hints_placed":[2]})";
+  const struct {
+    List list;
+    std::string json;
+    bool kept;
+  } rows[] = {
+      {Packs, R"("p")", true},  // a free pack: useless but harmless
+      {Packs, R"("paid")", true},
+      {Packs, R"("gone_pack")", false},
+      {Packs, R"("")", false},
+      {Packs, R"(12)", false},
+      {Packs, R"(["paid"])", false},
+      {Marks, R"({"pack_id":"p","last_completed_level":2})", true},  // the pack's last level
+      {Marks, R"({"pack_id":"paid","last_completed_level":0})", true},
+      {Marks, R"({"pack_id":"q","last_completed_level":3})", false},  // one past q's last level
+      {Marks, R"({"pack_id":"q","last_completed_level":-1})", false},
+      {Marks, R"({"pack_id":"q","last_completed_level":-7})", false},
+      {Marks, R"({"pack_id":"gone","last_completed_level":0})", false},
+      {Marks, R"({"last_completed_level":0})", false},
+      {States, std::string(R"({"id":"p_0",)") + state + "}", true},
+      {States, std::string(R"({"id":"paid_1",)") + state + "}", true},
+      {States, std::string(R"({"id":"q_2",)") + state + "}", true},
+      {States, std::string(R"({"id":"p_3",)") + state + "}", false},  // p has levels 0 to 2
+      {States, std::string(R"({"id":"paid_2",)") + state + "}", false},
+      {States, std::string(R"({"id":"p_-1",)") + state + "}", false},
+      {States, std::string(R"({"id":"p_01",)") + state + "}", false},
+      {States, std::string(R"({"id":"p_",)") + state + "}", false},
+      {States, std::string(R"({"id":"gone_0",)") + state + "}", false},
+      {States, std::string(R"({"id":5,)") + state + "}", false},
+      {States, R"({"id":"q_0","data":[1,2]})", false},
+  };
+  std::string lists[3];
+  std::string keptLists[3];
+  for (const auto& row : rows) {
+    for (std::string* list : {&lists[row.list], row.kept ? &keptLists[row.list] : nullptr}) {
+      if (list != nullptr) {
+        *list += (list->empty() ? "" : ",") + row.json;
+      }
+    }
+  }
+  // The bloat itself: the save that grew to 148 MB held 4.5 million ids like these.
+  std::string junk;
+  for (int i = 0; i < 100000; ++i) {
+    junk += ",\"junk_" + std::to_string(i) + "\"";
+  }
+  const auto section = [](const std::string& packs, const std::string& marks, const std::string& states) {
+    return R"({"unlocked_packs":[)" + packs + R"(],"last_completed":[)" + marks + R"(],"level_save_datas":[)" + states +
+           R"(],"num_levels_till_ad":2,"last_ad_timestamp":12.5})";
+  };
+  WriteSaveJson(R"({"game":)" + section(lists[Packs] + junk, lists[Marks], lists[States]) + "}");
+  StartRun();
+  const std::string kept = section(keptLists[Packs], keptLists[Marks], keptLists[States]);
+  EXPECT_EQ(SectionText(), kept);
+  EXPECT_EQ(log.Warnings("[GameManager] LoadSave | 100004 unlocked pack ids that the catalogue does not have are "
+                         "dropped"),
+            1)
+      << "one line, not one per id";
+  EXPECT_EQ(log.Warnings("[GameManager] LoadSave | 5 progress marks of unknown packs or outside their pack's levels "
+                         "are dropped"),
+            1);
+  EXPECT_EQ(log.Warnings("[GameManager] LoadSave | 8 saved states of levels that do not exist are dropped"), 1);
+  EXPECT_EQ(manager->GetNumCompletedLevels(Pack(0, 0)), 3);
+  EXPECT_EQ(manager->GetNumCompletedLevels(Pack(0, 1)), 1);
+  EXPECT_EQ(manager->GetNumCompletedLevels(Pack(0, 2)), 0);
+
+  EndRun();
+  EXPECT_EQ(DecodedSave().find("junk"), std::string::npos) << "the next write has shrunk";
+  log.warnings.clear();
+  StartRun();
+  EXPECT_EQ(SectionText(), kept) << "and reads back whole";
+  EXPECT_TRUE(log.warnings.empty());
 }
 
 }  // namespace

@@ -129,7 +129,6 @@ TEST_F(CurrencyManagerTest, SpendAndGiveFollowTheBalanceAndAskForThePopupWhenSho
       {"spend one more than the balance", 0, Op::Spend, "coins", 51, false, 50, 1, 0},
       {"spend nothing", 0, Op::Spend, "coins", 0, true, 50, 0, 1},
       {"spend nothing while in debt", -60, Op::Spend, "coins", 0, false, -10, 1, 0},
-      {"spend a negative amount", 0, Op::Spend, "coins", -5, true, 55, 0, 1},
       {"give", 0, Op::Give, "coins", 25, true, 75, 0, 1},
       {"give nothing", 0, Op::Give, "coins", 0, true, 50, 0, 1},
       {"give a negative amount", 0, Op::Give, "coins", -70, true, -20, 0, 1},
@@ -162,6 +161,25 @@ TEST_F(CurrencyManagerTest, SpendAndGiveFollowTheBalanceAndAskForThePopupWhenSho
     EXPECT_EQ(changes, std::vector<std::string>(static_cast<std::size_t>(c.notifications), c.currency));
   }
   EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+}
+
+// A negative price would sell a pack for coins instead of coins for a pack.
+TEST_F(CurrencyManagerTest, NegativeSpendsAreRefusedWithAnError) {
+  const int amounts[] = {-1, -5, -300, INT_MIN};
+  for (const int amount : amounts) {
+    SCOPED_TRACE(amount);
+    StartRun();
+    changes.clear();
+    popups.clear();
+    log.lines.clear();
+    EXPECT_FALSE(manager->TrySpend("coins", amount));
+    EXPECT_EQ(manager->GetAmount("coins"), 50);
+    EXPECT_TRUE(changes.empty());
+    EXPECT_TRUE(popups.empty()) << "not a lack of money";
+    EXPECT_EQ(log.Count(LogLevel::Error, "[CurrencyManager] TrySpend : A negative amount (" + std::to_string(amount) +
+                                             ") of \"coins\" cannot be spent"),
+              1);
+  }
 }
 
 TEST_F(CurrencyManagerTest, ShortSpendWithoutAPopupManagerOnlyFails) {
@@ -249,17 +267,35 @@ TEST_F(CurrencyManagerTest, BalancesSurviveIntoTheNextRun) {
   EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
-TEST_F(CurrencyManagerTest, SavedSectionDecidesWhichCurrenciesExist) {
-  // "gold" is no longer defined; "stars" was defined after this file was written.
-  StartRun(R"({"currency_manager":{"amounts":{"coins":7,"gold":99}}})");
-  EXPECT_EQ(manager->GetAmount("coins"), 7);
-  log.lines.clear();
-  EXPECT_EQ(manager->GetAmount("stars"), 0);
-  EXPECT_FALSE(manager->TrySpend("stars", 0));
-  manager->Give("stars", 3);
-  EXPECT_EQ(log.Count(LogLevel::Error, "The given currencyId \"stars\" does not exist"), 3);
-  EXPECT_EQ(manager->GetAmount("gold"), 0);
-  EXPECT_EQ(SavedText(), R"({"currency_manager":{"amounts":{"coins":7}}})");
+TEST_F(CurrencyManagerTest, SavedSectionKeepsDefinedBalancesAndStartsMissingOnesAfresh) {
+  const struct {
+    const char* name;
+    const char* json;
+    int coins;
+    int stars;
+    const char* saved;
+  } cases[] = {
+      // "gold" is no longer defined; "stars" was defined after this file was written.
+      {"a currency added since", R"({"currency_manager":{"amounts":{"coins":7,"gold":99}}})", 7, 5,
+       R"({"currency_manager":{"amounts":{"coins":7,"stars":5}}})"},
+      // Written by a run whose currency table could not be read: no currency was defined then.
+      {"written with no currency defined", R"({"currency_manager":{"amounts":{}}})", 50, 5,
+       R"({"currency_manager":{"amounts":{"coins":50,"stars":5}}})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartRun(c.json);
+    EXPECT_EQ(manager->GetAmount("coins"), c.coins);
+    EXPECT_EQ(manager->GetAmount("stars"), c.stars);
+    EXPECT_EQ(manager->GetAmount("gold"), 0);
+    log.lines.clear();
+    manager->Give("stars", 3);
+    EXPECT_TRUE(manager->TrySpend("stars", 1));
+    EXPECT_EQ(manager->GetAmount("stars"), c.stars + 2) << "gifts and spends work on the restored currency";
+    manager->Give("stars", -2);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+    EXPECT_EQ(SavedText(), c.saved);
+  }
 }
 
 TEST_F(CurrencyManagerTest, UnreadableSavedAmountsFallBackToStartingAmounts) {
@@ -288,8 +324,8 @@ TEST_F(CurrencyManagerTest, BalanceStopsAtTheEndsOfItsRangeInsteadOfWrapping) {
   manager->Give("coins", INT_MIN);
   manager->Give("coins", INT_MIN);
   EXPECT_EQ(manager->GetAmount("coins"), INT_MIN);
-  EXPECT_TRUE(manager->TrySpend("coins", INT_MIN)) << "a negative spend never takes more than the balance";
-  EXPECT_EQ(manager->GetAmount("coins"), 0);
+  EXPECT_FALSE(manager->TrySpend("coins", INT_MIN)) << "a negative spend is refused, never negated";
+  EXPECT_EQ(manager->GetAmount("coins"), INT_MIN);
 }
 
 }  // namespace
