@@ -5,6 +5,7 @@
 
 #include "bench/BenchBoard.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -24,13 +25,19 @@ using namespace Tovrek;
 using namespace Tovrek::Engine;
 using namespace Tovrek::Tessary;
 
-// A side × side level of the given type, cut into 2 × 2 pieces: side² / 4 pieces, every cell open.
+// A side × side level of the given type, every cell open, cut into rectangles small enough that
+// there are never more than a level may hold (LevelData::MaxPieces: at most 8 across, 16 down).
 std::string LevelText(int type, int side) {
+  const int across = 8;
+  const int down = LevelData::MaxPieces / across;
+  const int width = std::max(2, (side + across - 1) / across);
+  const int height = std::max(2, (side + down - 1) / down);
+  const int piecesAcross = (side + width - 1) / width;
   std::string text = "bench," + std::to_string(type) + ",false," + std::to_string(side) + "," + std::to_string(side);
   text.reserve(text.size() + static_cast<std::size_t>(side * side) * 5);
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
-      text += "," + std::to_string(10 + (y / 2) * ((side + 1) / 2) + x / 2);
+      text += "," + std::to_string(10 + (y / height) * piecesAcross + x / width);
     }
   }
   return text;
@@ -44,6 +51,10 @@ std::shared_ptr<LevelData> ParsedLevel(const std::string& text) {
 
 void BM_BoardParseLevel(benchmark::State& state) {
   const std::string text = LevelText(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (ParsedLevel(text)->IsBroken()) {
+    state.SkipWithError("the bench level is refused by the parser");
+    return;
+  }
   for (auto _ : state) {
     auto level = ParsedLevel(text);
     benchmark::DoNotOptimize(level.get());
@@ -62,6 +73,11 @@ void BM_BoardSetupLevel(benchmark::State& state) {
   Log::SetEcho(false);
   Device::SetScreen({1080, 1920}, 160);
   const std::string text = LevelText(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (ParsedLevel(text)->IsBroken()) {
+    Log::SetEcho(true);
+    state.SkipWithError("the bench level is refused by the parser");
+    return;
+  }
   {
     Scene scene;
     GameArea* area = Bench::MakeBoard();

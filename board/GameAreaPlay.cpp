@@ -117,6 +117,14 @@ void GameArea::SetupLevel(std::shared_ptr<LevelData> level,
     Clear();
     return;
   }
+  // The game never starts a broken level, but a board must not be laid out from half a file.
+  if (!activeLevelData->TryParse()) {
+    Engine::Log::Error("[GameArea] SetupLevel | Level " + activeLevelData->Id() +
+                       " cannot be laid out: " + activeLevelData->ParseError());
+    activeLevelData.reset();
+    Clear();
+    return;
+  }
   SizeAndPositionContainers();
   Clear();
   gridLevelData = activeLevelData;
