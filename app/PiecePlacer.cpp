@@ -22,7 +22,7 @@ GameArea* PiecePlacer::ActiveBoard() {
     return nullptr;
   }
   for (GameArea* board : scene->FindAll<GameArea>(false)) {
-    if (board->IsActiveAndEnabled() && board->activeLevelData) {
+    if (board->IsActiveAndEnabled() && board->ActiveLevelData() != nullptr) {
       return board;
     }
   }
@@ -45,7 +45,7 @@ bool PiecePlacer::Aim(Vec2& anchorScreen, Vec2& targetScreen) {
     return false;
   }
   GameArea::ShapeObject* piece = nullptr;
-  for (const auto& candidate : board->shapeObjects) {
+  for (const auto& candidate : board->ShapeObjects()) {
     if (candidate && candidate->shape != nullptr && candidate->shape->index == shapeIndex) {
       piece = candidate.get();
     }
@@ -54,12 +54,12 @@ bool PiecePlacer::Aim(Vec2& anchorScreen, Vec2& targetScreen) {
     error = "the level has no piece " + std::to_string(shapeIndex);
     return false;
   }
-  if (row < 0 || row >= static_cast<int>(board->gridTiles.size()) || column < 0 ||
-      column >= static_cast<int>(board->gridTiles[static_cast<std::size_t>(row)].size())) {
+  if (row < 0 || row >= static_cast<int>(board->GridTiles().size()) || column < 0 ||
+      column >= static_cast<int>(board->GridTiles()[static_cast<std::size_t>(row)].size())) {
     error = "cell " + std::to_string(column) + "," + std::to_string(row) + " is outside the grid";
     return false;
   }
-  const auto& cell = board->gridTiles[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  const auto& cell = board->GridTiles()[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
   if (!cell || !cell->tile) {
     error = "cell " + std::to_string(column) + "," + std::to_string(row) + " is not part of the grid";
     return false;

@@ -86,7 +86,7 @@ void BM_BoardSetupLevel(benchmark::State& state) {
       // The containers of the previous level's pieces go at the end of the frame.
       scene.FlushDestroyed();
     }
-    state.counters["pieces"] = static_cast<double>(area->shapeObjects.size());
+    state.counters["pieces"] = static_cast<double>(area->ShapeObjects().size());
     // The time one cell costs: flat from board to board when set-up grows linearly.
     state.counters["per_cell"] =
         benchmark::Counter(static_cast<double>(state.range(1) * state.range(1)),

@@ -89,14 +89,14 @@ void BM_GameScreenDragFrame(benchmark::State& state) {
   run.Game().StartLevel(run.Pack(0), *run.Pack(0).LevelDatas().at(0));
   run.Frames(60);  // the screen slides in
   GameArea* board = PiecePlacer::ActiveBoard();
-  if (board == nullptr || board->shapeObjects.empty() || board->gridTiles.empty()) {
+  if (board == nullptr || board->ShapeObjects().empty() || board->GridTiles().empty()) {
     state.SkipWithError("no level on the board");
     return;
   }
-  const auto& piece = board->shapeObjects.front();
+  const auto& piece = board->ShapeObjects().front();
   const Vec2 pieceAt = piece->tiles.front()->Node().LocalToScreen({0, 0});
-  const std::size_t row = board->gridTiles.size() / 2;
-  const auto& cells = board->gridTiles[row];
+  const std::size_t row = board->GridTiles().size() / 2;
+  const auto& cells = board->GridTiles()[row];
   std::vector<Vec2> targets;
   for (const auto& cell : cells) {
     if (cell && cell->tile) {

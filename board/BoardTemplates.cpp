@@ -83,15 +83,16 @@ void BuildSet(GameArea::TilePrefabs& prefabs, SceneObject* holder, const std::st
 
 void BoardTemplates::Build(GameArea& gameArea, SceneObject* holder) {
   const float s = TileSize;
-  BuildSet(gameArea.squareTilePrefabs, holder, "square", {SpriteShape::RoundedRectangle, {s, s}, s * 0.16f});
-  BuildSet(gameArea.triangleTilePrefabs, holder, "triangle", {SpriteShape::TriangleUp, {s, s * HalfSqrt3}, 0});
-  BuildSet(gameArea.triangleFlippedTilePrefabs, holder, "triangle_flipped",
+  BuildSet(gameArea.Authored().squareTilePrefabs, holder, "square", {SpriteShape::RoundedRectangle, {s, s}, s * 0.16f});
+  BuildSet(gameArea.Authored().triangleTilePrefabs, holder, "triangle",
+           {SpriteShape::TriangleUp, {s, s * HalfSqrt3}, 0});
+  BuildSet(gameArea.Authored().triangleFlippedTilePrefabs, holder, "triangle_flipped",
            {SpriteShape::TriangleDown, {s, s * HalfSqrt3}, 0});
-  BuildSet(gameArea.hexagonVerticalTilePrefabs, holder, "hexagon_vertical",
+  BuildSet(gameArea.Authored().hexagonVerticalTilePrefabs, holder, "hexagon_vertical",
            {SpriteShape::HexagonPointyTop, {s * HalfSqrt3, s}, 0});
-  BuildSet(gameArea.hexagonHorizontalTilePrefabs, holder, "hexagon_horizontal",
+  BuildSet(gameArea.Authored().hexagonHorizontalTilePrefabs, holder, "hexagon_horizontal",
            {SpriteShape::HexagonFlatTop, {s, s * HalfSqrt3}, 0});
-  gameArea.shapeColors = PieceColors();
+  gameArea.Authored().shapeColors = PieceColors();
 }
 
 std::vector<Color> BoardTemplates::PieceColors() {
@@ -115,9 +116,9 @@ GameArea* BoardTemplates::MakeStandaloneBoard(SceneObject* parent) {
   SceneObject* templates = SceneObject::Create("templates");
   templates->SetActive(false);
   auto* area = board->AddComponent<GameArea>();
-  area->gridContainer = grid;
-  area->shapesContainer = layout;
-  area->maxCellSize = 220;
+  area->Authored().gridContainer = grid;
+  area->Authored().shapesContainer = layout;
+  area->Authored().maxCellSize = 220;
   Build(*area, templates);
   area->Initialize();
   return area;

@@ -4,7 +4,13 @@
 #include <cfloat>
 
 #include "engine/Log.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "puzzle/GameManager.h"
+#include "services/GameEventManager.h"
+#include "services/Utilities.h"
+#include "ui/UIAnimation.h"
 
 namespace Tovrek::Tessary {
 
@@ -12,11 +18,6 @@ using Engine::SceneObject;
 using Engine::Vec2;
 
 namespace {
-
-// Single precision, written out so that every platform lays the grid out to the same units.
-constexpr float HalfSqrt3 = 0.8660254f;
-constexpr float TwoOverSqrt3 = 1.1547005f;
-constexpr float FourThirds = 1.3333334f;
 
 bool IsOdd(int value) { return value % 2 != 0; }
 
@@ -44,15 +45,193 @@ Vec2 GameArea::NaturalSize(const Engine::Handle<SceneObject>& prefab) {
   return prefab ? prefab->Node().Size() : Vec2{};
 }
 
+// ---- Lifecycle ----
+
+void GameArea::Initialize() {
+  shapeObjects.clear();
+  hintShapeObjects.clear();
+  gridTiles.clear();
+  InitializeObjectPools();
+  InitalizeGridContainers();
+  EnsurePointerTarget();
+  // The board lives as long as the game screen, so it never needs to unregister.
+  if (GameEventManager* events = links.events ? links.events() : nullptr) {
+    events->RegisterEventHandler(GameEventManager::ActiveLevelCompletedEventId,
+                                 GameEventManager::EventHandler::Bind(this, &GameArea::OnActiveLevelCompleted));
+  }
+}
+
+void GameArea::EnsurePointerTarget() {
+  // Presses must reach the board wherever they land in its rectangle, also between cells and
+  // between the tray's slots, where no tile is drawn. An authored background serves; without one
+  // an invisible image takes the hits.
+  if (Owner()->GetComponent<Engine::Graphic>() != nullptr) {
+    return;
+  }
+  auto* target = Owner()->AddComponent<Engine::Image>();
+  target->color = Engine::Color{0, 0, 0, 0};
+  target->raycastTarget = true;
+}
+
+void GameArea::InitializeObjectPools() {
+  poolContainer = ObjectPool::CreatePoolContainer(Owner(), "pool_container");
+  for (TilePrefabs* prefabs :
+       {&settings.squareTilePrefabs, &settings.triangleTilePrefabs, &settings.triangleFlippedTilePrefabs,
+        &settings.hexagonVerticalTilePrefabs, &settings.hexagonHorizontalTilePrefabs}) {
+    InitializeObjectPools(*prefabs, poolContainer.Get());
+  }
+}
+
+void GameArea::InitializeObjectPools(TilePrefabs& prefabs, SceneObject* container) {
+  prefabs.TilePool = CreateObjectPool(prefabs.tilePrefab, container);
+  prefabs.EmptyGridTilePool = CreateObjectPool(prefabs.emptyGridTilePrefab, container);
+  prefabs.BlockGridTilePool = CreateObjectPool(prefabs.blockGridTilePrefab, container);
+  prefabs.BorderGridTilePool = CreateObjectPool(prefabs.borderGridTilePrefab, container);
+}
+
+std::shared_ptr<ObjectPool> GameArea::CreateObjectPool(const Engine::Handle<SceneObject>& prefab,
+                                                       SceneObject* container) {
+  if (!prefab) {
+    return nullptr;
+  }
+  // Each pool keeps its free clones in a folder of its own, so that taking one never has to look
+  // past the free clones of the other pools.
+  SceneObject* folder = SceneObject::Create(prefab->Name() + "_pool", container);
+  return std::make_shared<ObjectPool>(prefab.Get(), 1, folder, ObjectPool::PoolBehaviour::FadeGroup);
+}
+
+void GameArea::ReturnAllTilesToPool(TilePrefabs& prefabs) {
+  for (ObjectPool* pool : {prefabs.BlockGridTilePool.get(), prefabs.BorderGridTilePool.get(),
+                           prefabs.EmptyGridTilePool.get(), prefabs.TilePool.get()}) {
+    if (pool != nullptr) {
+      pool->ReturnAllObjectsToPool();
+    }
+  }
+}
+
+GameArea::TilePrefabs& GameArea::PrefabsOf(BoardGeometry::TileKind kind) {
+  switch (kind) {
+    case BoardGeometry::TileKind::Square:
+      break;
+    case BoardGeometry::TileKind::Triangle:
+      return settings.triangleTilePrefabs;
+    case BoardGeometry::TileKind::TriangleFlipped:
+      return settings.triangleFlippedTilePrefabs;
+    case BoardGeometry::TileKind::HexagonVertical:
+      return settings.hexagonVerticalTilePrefabs;
+    case BoardGeometry::TileKind::HexagonHorizontal:
+      return settings.hexagonHorizontalTilePrefabs;
+  }
+  return settings.squareTilePrefabs;
+}
+
+void GameArea::SetupLevel(LevelData& levelData, const LevelSaveData& levelSaveData) {
+  // Not owned: the catalogue keeps its levels for the whole run.
+  SetupLevel(std::shared_ptr<LevelData>(std::shared_ptr<LevelData>(), &levelData), levelSaveData.placedCellPositions,
+             levelSaveData.hintsPlaced);
+}
+
+void GameArea::SetupLevel(std::shared_ptr<LevelData> level,
+                          const std::vector<std::optional<CellPos>>& placedCellPositions,
+                          const std::vector<int>& hintsPlaced) {
+  activeLevelData = std::move(level);
+  if (!activeLevelData) {
+    Engine::Log::Error("[GameArea] SetupLevel | Level data is null");
+    Clear();
+    return;
+  }
+  // The game never starts a broken level, but a board must not be laid out from half a file.
+  if (!activeLevelData->TryParse()) {
+    Engine::Log::Error("[GameArea] SetupLevel | Level " + activeLevelData->Id() +
+                       " cannot be laid out: " + activeLevelData->ParseError());
+    activeLevelData.reset();
+    Clear();
+    return;
+  }
+  SizeAndPositionContainers();
+  Clear();
+  gridLevelData = activeLevelData;
+  twinGroups = GameManager::TwinGroups(*activeLevelData);
+  CreateGrid(*activeLevelData);
+  SetupShapesContainer(static_cast<int>(activeLevelData->Shapes().size()));
+  CreateShapes(*activeLevelData);
+
+  // The level play recorded these positions from accepted drops, but a saved state can still
+  // come from an older or damaged save file. A piece whose saved place is not free open cells of
+  // this level (off the grid, on a blank or block cell, or over a piece restored before it) goes
+  // back to the tray, and the level play hears so: otherwise it would keep a piece on the grid
+  // that covers nothing, or two pieces on one cell, and could end the level with cells bare.
+  for (std::size_t i = 0; i < placedCellPositions.size(); ++i) {
+    if (!placedCellPositions[i]) {
+      continue;
+    }
+    const CellPos cell = *placedCellPositions[i];
+    if (i >= shapeObjects.size()) {
+      Engine::Log::Warning("[GameArea] SetupLevel | Saved position " + cell.ToString() + " of piece " +
+                           std::to_string(i) + " skipped: level " + activeLevelData->Id() + " has only " +
+                           std::to_string(shapeObjects.size()) + " pieces");
+      continue;
+    }
+    ShapeObject& shapeObject = *shapeObjects[i];
+    if (!occupancy.Fits(*shapeObject.shape, cell)) {
+      const auto cells = occupancy.CellsUnder(*shapeObject.shape, shapeObject.shape->Anchor(), cell);
+      const bool onLevel = cells && std::all_of(cells->begin(), cells->end(),
+                                                [](const std::optional<CellPos>& c) { return c.has_value(); });
+      Engine::Log::Warning(
+          "[GameArea] SetupLevel | Saved position " + cell.ToString() + " of piece " + std::to_string(i) +
+          " skipped: " + (onLevel ? "it covers a block cell or another piece" : "it does not lie on the grid") +
+          " of level " + activeLevelData->Id());
+      ReportShapePlaced(*shapeObject.shape, std::nullopt);
+      continue;
+    }
+    MoveShapeToGrid(shapeObject, cell);
+  }
+  for (int shapeIndex : hintsPlaced) {
+    DisplayHint(shapeIndex);
+  }
+}
+
+void GameArea::Clear() {
+  // Tiles first: destroying a container takes whatever is still inside it along.
+  for (TilePrefabs* prefabs :
+       {&settings.hexagonHorizontalTilePrefabs, &settings.hexagonVerticalTilePrefabs, &settings.triangleTilePrefabs,
+        &settings.triangleFlippedTilePrefabs, &settings.squareTilePrefabs}) {
+    ReturnAllTilesToPool(*prefabs);
+  }
+  for (const auto& shapeObject : shapeObjects) {
+    SceneObject::Destroy(shapeObject->tileContainer.Get());
+    SceneObject::Destroy(shapeObject->shapeContainerMarker.Get());
+  }
+  for (const auto& hint : hintShapeObjects) {
+    SceneObject::Destroy(hint->tileContainer.Get());
+  }
+  // A level set up in the middle of a drag (the reset button pressed with another finger) ends
+  // the drag: the old piece is gone, and reporting it at the release would write a position of
+  // the old board into the new level's state.
+  drag.Abandon();
+  shapeObjects.clear();
+  hintShapeObjects.clear();
+  gridTiles.clear();
+  occupancy = BoardOccupancy();
+  twinGroups.clear();
+  gridLevelData = nullptr;
+  geometry = nullptr;
+}
+
+void GameArea::OnActiveLevelCompleted(const std::string& /*eventId*/, const std::vector<std::any>& /*data*/) {
+  // The finished level stays on show behind the popup, but it no longer takes presses or hints.
+  activeLevelData = nullptr;
+}
+
 // ---- Layout and grid ----
 
 void GameArea::SizeAndPositionContainers() {
   const Vec2 size = RectT().Size();
   const float width = size.x;
   const float height = size.y;
-  const float space = spaceBetweenContainers;
-  Engine::UINode& grid = gridContainer->Node();
-  Engine::UINode& tray = shapesContainer->Node();
+  const float space = settings.spaceBetweenContainers;
+  Engine::UINode& grid = settings.gridContainer->Node();
+  Engine::UINode& tray = settings.shapesContainer->Node();
   for (Engine::UINode* node : {&grid, &tray}) {
     node->anchorMin = {0.5f, 0.5f};
     node->anchorMax = {0.5f, 0.5f};
@@ -68,95 +247,63 @@ void GameArea::SizeAndPositionContainers() {
 
 void GameArea::InitalizeGridContainers() {
   // Creation order is drawing order: borders under empty cells under pieces under hints.
-  gridBorderTileContainer = CreateGridTileContainer("border_tile_container");
-  gridEmptyTileContainer = CreateGridTileContainer("empty_tile_container");
-  gridPlacedShapesContainer = CreateGridTileContainer("placed_shapes_container");
-  gridPlacedHintsContainer = CreateGridTileContainer("placed_hints_container");
+  layers.border = CreateGridTileContainer("border_tile_container");
+  layers.emptyTiles = CreateGridTileContainer("empty_tile_container");
+  layers.placedShapes = CreateGridTileContainer("placed_shapes_container");
+  layers.placedHints = CreateGridTileContainer("placed_hints_container");
 }
 
 SceneObject* GameArea::CreateGridTileContainer(const std::string& name) {
   SceneObject* container = SceneObject::Create(name);
-  container->SetParent(gridContainer.Get(), false);
+  container->SetParent(settings.gridContainer.Get(), false);
   container->Node().Stretch();
   return container;
 }
 
 Vec2 GameArea::GetTileSize(LevelData& level) {
-  switch (level.Type()) {
-    case LevelData::LevelType::Square:
-      return GetSquareTileSize(level);
-    case LevelData::LevelType::Triangle:
-      return GetTriangleTileSize(level);
-    case LevelData::LevelType::Hexagon:
-      return GetHexagonTileSize(level);
+  const BoardGeometry* cells = BoardGeometry::Of(level);
+  if (cells == nullptr) {
+    return {0, 0};
   }
-  return {0, 0};
+  return cells->TileSize(settings.gridContainer->Node().Size(), static_cast<float>(settings.maxCellSize),
+                         level.XCells(), level.YCells());
 }
 
-Vec2 GameArea::GetSquareTileSize(LevelData& level) {
-  const Vec2 region = gridContainer->Node().Size();
-  const float m = static_cast<float>(maxCellSize);
-  const float s =
-      std::min({m, region.x / static_cast<float>(level.XCells()), region.y / static_cast<float>(level.YCells())});
-  return {s, s};
-}
-
-Vec2 GameArea::GetTriangleTileSize(LevelData& level) {
-  const Vec2 region = gridContainer->Node().Size();
-  const float m = static_cast<float>(maxCellSize);
-  const float x = static_cast<float>(level.XCells());
-  const float y = static_cast<float>(level.YCells());
-  // Neighbours in a row overlap by half a width, so X triangles span (X + 1) / 2 widths.
-  const float w = std::min(m, region.x / ((x + 1) * 0.5f));
-  const float c = std::min(m, region.y / y);
-  const float h = w * HalfSqrt3;
-  if (h * y > region.y) {
-    return {c * TwoOverSqrt3, c};
-  }
-  return {w, h};
-}
-
-Vec2 GameArea::GetHexagonTileSize(LevelData& level) {
-  const Vec2 region = gridContainer->Node().Size();
-  const float m = static_cast<float>(maxCellSize);
-  const float x = static_cast<float>(level.XCells());
-  const float y = static_cast<float>(level.YCells());
-  if (level.IsVertHexagons()) {
-    const float w = std::min(m, region.x / (x + 0.5f));
-    const float c = std::min(m, (region.y / (y + 0.25f)) * FourThirds);
-    const float h = w * TwoOverSqrt3;
-    if (h * 0.75f * y + h * 0.25f > region.y) {
-      return {c * HalfSqrt3, c};
-    }
-    return {w, h};
-  }
-  const float c = std::min(m, region.y / (y + 0.5f));
-  const float w = std::min(m, (region.x / (x + 0.25f)) * FourThirds);
-  const float h = w * HalfSqrt3;
-  if (h * (y + 0.5f) > region.y) {
-    return {c * TwoOverSqrt3, c};
-  }
-  return {w, h};
+Vec2 GameArea::GetTilePosition(LevelData& level, int x, int y, Vec2 tileSize) {
+  const BoardGeometry* cells = BoardGeometry::Of(level);
+  return cells != nullptr ? cells->CellPosition({x, y}, tileSize) : Vec2{0, 0};
 }
 
 void GameArea::CreateGrid(LevelData& level) {
+  geometry = BoardGeometry::Of(level);
   const Vec2 tileSize = GetTileSize(level);
   Bounds bounds;
   const auto& cellTypes = level.GridCellTypes();
+  std::vector<std::vector<BoardOccupancy::CellKind>> kinds;
   for (int y = 0; y < level.YCells(); ++y) {
     auto& row = gridTiles.emplace_back();
+    auto& kindRow = kinds.emplace_back();
     for (int x = 0; x < level.XCells(); ++x) {
       const LevelData::CellType cellType = cellTypes[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-      if (cellType == LevelData::CellType::Blank) {
-        row.push_back(nullptr);
+      std::shared_ptr<GridTile> gridTile;
+      if (cellType != LevelData::CellType::Blank && geometry == nullptr) {
+        Engine::Log::Error("[GameArea] CreateGriTile | No tile template for cell " + CellPos(x, y).ToString() +
+                           " of level " + level.Id());
+      } else if (cellType != LevelData::CellType::Blank) {
+        gridTile = CreateGriTile(level, *geometry, {x, y}, tileSize, cellType);
+      }
+      row.push_back(gridTile);
+      if (!gridTile) {
+        kindRow.push_back(BoardOccupancy::CellKind::None);
         continue;
       }
-      std::shared_ptr<GridTile> gridTile = CreateGriTile(level, x, y, tileSize, cellType);
-      row.push_back(gridTile);
-      if (gridTile) {
-        bounds.Add(GetTilePosition(level, x, y, tileSize), tileSize);
-      }
+      kindRow.push_back(cellType == LevelData::CellType::Normal ? BoardOccupancy::CellKind::Open
+                                                                : BoardOccupancy::CellKind::Block);
+      bounds.Add(geometry->CellPosition({x, y}, tileSize), tileSize);
     }
+  }
+  if (geometry != nullptr) {
+    occupancy = BoardOccupancy(*geometry, std::move(kinds), static_cast<int>(level.Shapes().size()));
   }
   if (bounds.left > bounds.right) {
     return;  // nothing drawn
@@ -173,13 +320,20 @@ void GameArea::CreateGrid(LevelData& level) {
   }
 }
 
-std::shared_ptr<GameArea::GridTile> GameArea::CreateGriTile(LevelData& level, int x, int y, Vec2 tileSize,
-                                                            LevelData::CellType cellType) {
-  SceneObject* tile = GetGridTile(level, x, y, cellType);
-  SceneObject* border = GetGridBorderTile(level, x, y, cellType);
+std::shared_ptr<GameArea::GridTile> GameArea::CreateGriTile(LevelData& level, const BoardGeometry& cells, CellPos cell,
+                                                            Vec2 tileSize, LevelData::CellType cellType) {
+  TilePrefabs& prefabs = PrefabsOf(cells.KindAt(cell));
+  SceneObject* tile = nullptr;
+  if (cellType == LevelData::CellType::Normal && prefabs.EmptyGridTilePool) {
+    tile = prefabs.EmptyGridTilePool->GetObject(layers.emptyTiles.Get());
+  } else if (cellType == LevelData::CellType::Block && prefabs.BlockGridTilePool) {
+    tile = prefabs.BlockGridTilePool->GetObject(layers.placedShapes.Get());
+  }
+  SceneObject* border =
+      prefabs.BorderGridTilePool ? prefabs.BorderGridTilePool->GetObject(layers.border.Get()) : nullptr;
   if (tile == nullptr || border == nullptr) {
-    Engine::Log::Error("[GameArea] CreateGriTile | No tile template for cell " + CellPos(x, y).ToString() +
-                       " of level " + level.Id());
+    Engine::Log::Error("[GameArea] CreateGriTile | No tile template for cell " + cell.ToString() + " of level " +
+                       level.Id());
     ObjectPool::ReturnObjectToPool(tile);
     ObjectPool::ReturnObjectToPool(border);
     return nullptr;
@@ -189,79 +343,15 @@ std::shared_ptr<GameArea::GridTile> GameArea::CreateGriTile(LevelData& level, in
   const Vec2 scale{natural.x != 0 ? tileSize.x / natural.x : 1, natural.y != 0 ? tileSize.y / natural.y : 1};
   tile->Node().localScale = scale;
   border->Node().localScale = scale;
-  const Vec2 position = GetTilePosition(level, x, y, tileSize);
+  const Vec2 position = cells.CellPosition(cell, tileSize);
   tile->Node().anchoredPosition = position;
   border->Node().anchoredPosition = position;
   auto gridTile = std::make_shared<GridTile>();
-  gridTile->cellPos = {x, y};
+  gridTile->cellPos = cell;
   gridTile->tile = tile;
   gridTile->tileBorder = border;
-  gridTile->placeable = cellType == LevelData::CellType::Normal;
   SetDebugText(*gridTile, "");
   return gridTile;
-}
-
-SceneObject* GameArea::GetGridTile(LevelData& level, int x, int y, LevelData::CellType cellType) {
-  TilePrefabs* prefabs = GetTilePrefabs(level, x, y);
-  if (prefabs == nullptr) {
-    return nullptr;
-  }
-  if (cellType == LevelData::CellType::Normal && prefabs->EmptyGridTilePool) {
-    return prefabs->EmptyGridTilePool->GetObject(gridEmptyTileContainer.Get());
-  }
-  if (cellType == LevelData::CellType::Block && prefabs->BlockGridTilePool) {
-    return prefabs->BlockGridTilePool->GetObject(gridPlacedShapesContainer.Get());
-  }
-  return nullptr;
-}
-
-SceneObject* GameArea::GetGridBorderTile(LevelData& level, int x, int y, LevelData::CellType /*cellType*/) {
-  TilePrefabs* prefabs = GetTilePrefabs(level, x, y);
-  if (prefabs == nullptr || !prefabs->BorderGridTilePool) {
-    return nullptr;
-  }
-  return prefabs->BorderGridTilePool->GetObject(gridBorderTileContainer.Get());
-}
-
-GameArea::TilePrefabs* GameArea::GetTilePrefabs(LevelData& level, int x, int y) {
-  switch (level.Type()) {
-    case LevelData::LevelType::Square:
-      return &squareTilePrefabs;
-    case LevelData::LevelType::Triangle:
-      return IsOdd(x + y) ? &triangleFlippedTilePrefabs : &triangleTilePrefabs;
-    case LevelData::LevelType::Hexagon:
-      return level.IsVertHexagons() ? &hexagonVerticalTilePrefabs : &hexagonHorizontalTilePrefabs;
-  }
-  return nullptr;
-}
-
-Vec2 GameArea::GetTilePosition(LevelData& level, int x, int y, Vec2 tileSize) {
-  switch (level.Type()) {
-    case LevelData::LevelType::Square:
-      return GetSquareTilePosition(x, y, tileSize);
-    case LevelData::LevelType::Triangle:
-      return GetTriangleTilePosition(x, y, tileSize);
-    case LevelData::LevelType::Hexagon:
-      return GetHexagonTilePosition(level.IsVertHexagons(), x, y, tileSize);
-  }
-  return {0, 0};
-}
-
-Vec2 GameArea::GetSquareTilePosition(int x, int y, Vec2 tileSize) {
-  return {tileSize.x * static_cast<float>(x), -tileSize.y * static_cast<float>(y)};
-}
-
-Vec2 GameArea::GetTriangleTilePosition(int x, int y, Vec2 tileSize) {
-  return {0.5f * tileSize.x * static_cast<float>(x), -tileSize.y * static_cast<float>(y)};
-}
-
-Vec2 GameArea::GetHexagonTilePosition(bool isVertHexagons, int x, int y, Vec2 tileSize) {
-  const float w = tileSize.x;
-  const float h = tileSize.y;
-  if (isVertHexagons) {
-    return {w * static_cast<float>(x) + (IsOdd(y) ? 0.5f * w : 0), -0.75f * h * static_cast<float>(y)};
-  }
-  return {0.75f * w * static_cast<float>(x), -h * static_cast<float>(y) - (IsOdd(x) ? 0.5f * h : 0)};
 }
 
 GameArea::GridTile* GameArea::GetClosestGridTile(Vec2 position, bool doTriangleOrientationCheck, bool onlyFlipped) {
@@ -286,6 +376,14 @@ GameArea::GridTile* GameArea::GetClosestGridTile(Vec2 position, bool doTriangleO
   return best;
 }
 
+GameArea::GridTile* GameArea::GridTileAt(CellPos cell) const {
+  if (cell.x < 0 || cell.y < 0 || static_cast<std::size_t>(cell.y) >= gridTiles.size()) {
+    return nullptr;
+  }
+  const auto& row = gridTiles[static_cast<std::size_t>(cell.y)];
+  return static_cast<std::size_t>(cell.x) < row.size() ? row[static_cast<std::size_t>(cell.x)].get() : nullptr;
+}
+
 void GameArea::SetDebugText(const GridTile& gridTile, const std::string& message) {
   SceneObject* tile = gridTile.tile.Get();
   if (tile == nullptr) {
@@ -302,7 +400,7 @@ void GameArea::SetDebugText(const GridTile& gridTile, const std::string& message
 // ---- Pieces ----
 
 void GameArea::SetupShapesContainer(int numberOfShapes) {
-  int columns = std::max(shapesInRow, 1);
+  int columns = std::max(settings.shapesInRow, 1);
   int rows = 1;
   // Rows and columns grow in turn, a row first, so the tray stays close to its authored width.
   while (columns * rows < numberOfShapes) {
@@ -311,7 +409,7 @@ void GameArea::SetupShapesContainer(int numberOfShapes) {
       ++columns;
     }
   }
-  Engine::GridLayout& layout = *shapesContainer;
+  Engine::GridLayout& layout = *settings.shapesContainer;
   layout.constraint = Engine::GridLayout::Constraint::FixedColumnCount;
   layout.constraintCount = columns;
   const Vec2 size = layout.Node().Size();
@@ -328,7 +426,7 @@ void GameArea::CreateShapes(LevelData& level) {
     std::shared_ptr<ShapeObject> shapeObject = CreateShape(level, shape, true);
     shapeObjects.push_back(shapeObject);
     SceneObject* marker = SceneObject::Create("shape_marker");
-    marker->SetParent(shapesContainer->Owner(), false);
+    marker->SetParent(settings.shapesContainer->Owner(), false);
     shapeObject->shapeContainerMarker = marker;
   }
   // Only now is the smallest fit known; every piece in the tray is drawn at that one scale. Last
@@ -346,19 +444,25 @@ std::shared_ptr<GameArea::ShapeObject> GameArea::CreateShape(LevelData& level, c
   SceneObject* container = SceneObject::Create("tile_container", Owner());
   container->Node().sizeDelta = {0, 0};
   shapeObject->tileContainer = container;
-  switch (level.Type()) {
-    case LevelData::LevelType::Hexagon:
-      CreateHexagonShape(shape, *shapeObject, level.IsVertHexagons());
-      break;
-    case LevelData::LevelType::Triangle:
-      CreateTriangleShape(shape, *shapeObject);
-      break;
-    case LevelData::LevelType::Square:
-      CreateSquareShape(shape, *shapeObject);
-      break;
+  if (const BoardGeometry* cells = BoardGeometry::Of(level)) {
+    const Vec2 tileSize = NaturalSize(PrefabsOf(cells->PieceTileKind()).tilePrefab);
+    const BoardGeometry::PieceLayout layout = cells->LayOutPiece(shape, tileSize);
+    for (std::size_t i = 0; i < shape.cellPositions.size(); ++i) {
+      // The cell's place on the grid, not in the piece, decides which way a triangle points.
+      const std::shared_ptr<ObjectPool>& pool = PrefabsOf(cells->KindAt(shape.cellPositions[i])).TilePool;
+      Tile* tile = pool ? pool->GetObject<Tile>(container) : nullptr;
+      if (tile == nullptr) {
+        continue;
+      }
+      tile->RectT().anchoredPosition = layout.tilePositions[i];
+      shapeObject->tiles.emplace_back(tile);
+    }
+    if (!shapeObject->tiles.empty()) {
+      container->Node().sizeDelta = layout.size;
+    }
   }
   const Vec2 size = container->Node().Size();
-  const Vec2 cell = shapesContainer->cellSize;
+  const Vec2 cell = settings.shapesContainer->cellSize;
   if (size.x > 0 && size.y > 0) {
     // The side that overflows its slot more decides; on a tie the height does.
     const float factor = size.x - cell.x > size.y - cell.y ? cell.x / size.x : cell.y / size.y;
@@ -368,93 +472,6 @@ std::shared_ptr<GameArea::ShapeObject> GameArea::CreateShape(LevelData& level, c
   return shapeObject;
 }
 
-void GameArea::CreateSquareShape(const LevelData::Shape& shape, ShapeObject& shapeObject) {
-  if (!squareTilePrefabs.TilePool) {
-    return;
-  }
-  const Vec2 tileSize = NaturalSize(squareTilePrefabs.tilePrefab);
-  const Vec2 shapeSize{tileSize.x * static_cast<float>(shape.bounds.width),
-                       tileSize.y * static_cast<float>(shape.bounds.height)};
-  shapeObject.tileContainer->Node().sizeDelta = shapeSize;
-  for (const CellPos& cell : shape.cellPositions) {
-    Tile* tile = squareTilePrefabs.TilePool->GetObject<Tile>(shapeObject.tileContainer.Get());
-    if (tile == nullptr) {
-      continue;
-    }
-    PositionSquareTile(*tile, {cell.x - shape.bounds.x, cell.y - shape.bounds.y}, tileSize, shapeSize);
-    shapeObject.tiles.emplace_back(tile);
-  }
-}
-
-void GameArea::CreateTriangleShape(const LevelData::Shape& shape, ShapeObject& shapeObject) {
-  // Both orientations share the upright template's size.
-  const Vec2 tileSize = NaturalSize(triangleTilePrefabs.tilePrefab);
-  const Vec2 shapeSize{tileSize.x * static_cast<float>(shape.bounds.width + 1) * 0.5f,
-                       tileSize.y * static_cast<float>(shape.bounds.height)};
-  shapeObject.tileContainer->Node().sizeDelta = shapeSize;
-  for (const CellPos& cell : shape.cellPositions) {
-    // The cell's place on the grid, not in the piece, decides which way the triangle points.
-    const std::shared_ptr<ObjectPool>& pool =
-        IsOdd(cell.x + cell.y) ? triangleFlippedTilePrefabs.TilePool : triangleTilePrefabs.TilePool;
-    Tile* tile = pool ? pool->GetObject<Tile>(shapeObject.tileContainer.Get()) : nullptr;
-    if (tile == nullptr) {
-      continue;
-    }
-    PositionTriangleTile(*tile, {cell.x - shape.bounds.x, cell.y - shape.bounds.y}, tileSize, shapeSize);
-    shapeObject.tiles.emplace_back(tile);
-  }
-}
-
-void GameArea::CreateHexagonShape(const LevelData::Shape& shape, ShapeObject& shapeObject, bool isVertHexagons) {
-  TilePrefabs& prefabs = isVertHexagons ? hexagonVerticalTilePrefabs : hexagonHorizontalTilePrefabs;
-  if (!prefabs.TilePool) {
-    return;
-  }
-  const Vec2 tileSize = NaturalSize(prefabs.tilePrefab);
-  Bounds bounds;
-  for (const CellPos& cell : shape.cellPositions) {
-    Tile* tile = prefabs.TilePool->GetObject<Tile>(shapeObject.tileContainer.Get());
-    if (tile == nullptr) {
-      continue;
-    }
-    // Offset rows (columns) follow the cell's place on the grid, so the piece looks as it will
-    // when it lies there.
-    float fx = static_cast<float>(cell.x - shape.bounds.x);
-    float fy = static_cast<float>(cell.y - shape.bounds.y);
-    if (isVertHexagons && IsOdd(cell.y)) {
-      fx += 0.5f;
-    } else if (!isVertHexagons && IsOdd(cell.x)) {
-      fy += 0.5f;
-    }
-    PositionHexagonTile(*tile, fx, fy, tileSize, isVertHexagons);
-    bounds.Add(tile->RectT().anchoredPosition, tileSize);
-    shapeObject.tiles.emplace_back(tile);
-  }
-  if (shapeObject.tiles.empty()) {
-    return;
-  }
-  shapeObject.tileContainer->Node().sizeDelta = {bounds.Width(), bounds.Height()};
-  const Vec2 centre = bounds.Centre();
-  for (const auto& tile : shapeObject.tiles) {
-    tile->RectT().anchoredPosition -= centre;
-  }
-}
-
-void GameArea::PositionSquareTile(Tile& tile, CellPos cell, Vec2 tileSize, Vec2 shapeSize) {
-  tile.RectT().anchoredPosition = {-shapeSize.x / 2 + tileSize.x / 2 + tileSize.x * static_cast<float>(cell.x),
-                                   shapeSize.y / 2 - tileSize.y / 2 - tileSize.y * static_cast<float>(cell.y)};
-}
-
-void GameArea::PositionTriangleTile(Tile& tile, CellPos cell, Vec2 tileSize, Vec2 shapeSize) {
-  tile.RectT().anchoredPosition = {-shapeSize.x / 2 + tileSize.x / 2 + (tileSize.x / 2) * static_cast<float>(cell.x),
-                                   shapeSize.y / 2 - tileSize.y / 2 - tileSize.y * static_cast<float>(cell.y)};
-}
-
-void GameArea::PositionHexagonTile(Tile& tile, float x, float y, Vec2 tileSize, bool isVertHexagons) {
-  const Vec2 step = isVertHexagons ? Vec2{tileSize.x, 0.75f * tileSize.y} : Vec2{0.75f * tileSize.x, tileSize.y};
-  tile.RectT().anchoredPosition = {tileSize.x / 2 + step.x * x, -tileSize.y / 2 - step.y * y};
-}
-
 void GameArea::SetShapeTileColor(ShapeObject& shapeObject) {
   if (shapeObject.shape != nullptr) {
     SetShapeTileColor(shapeObject, shapeObject.shape->index);
@@ -462,11 +479,11 @@ void GameArea::SetShapeTileColor(ShapeObject& shapeObject) {
 }
 
 void GameArea::SetShapeTileColor(ShapeObject& shapeObject, int pieceIndex) {
-  if (shapeColors.empty()) {
+  if (settings.shapeColors.empty()) {
     return;
   }
-  const auto count = static_cast<int>(shapeColors.size());
-  const Engine::Color color = shapeColors[static_cast<std::size_t>(((pieceIndex % count) + count) % count)];
+  const auto count = static_cast<int>(settings.shapeColors.size());
+  const Engine::Color color = settings.shapeColors[static_cast<std::size_t>(((pieceIndex % count) + count) % count)];
   for (const auto& tile : shapeObject.tiles) {
     if (tile && tile->tileBkg) {
       tile->tileBkg->color = color;
@@ -482,6 +499,121 @@ void GameArea::MoveToShapeMarker(ShapeObject& shapeObject) {
   container->SetParent(shapeObject.shapeContainerMarker.Get(), false);
   container->Node().anchoredPosition = {0, 0};
   container->Node().localScale = {shapeScale, shapeScale};
+}
+
+void GameArea::MoveShapeToGrid(ShapeObject& shapeObject, CellPos gridCell) {
+  const GridTile* target = GridTileAt(gridCell);
+  SceneObject* container = shapeObject.tileContainer.Get();
+  const Tile* anchorTile = shapeObject.tiles.empty() ? nullptr : shapeObject.tiles.front().Get();
+  if (target == nullptr || !target->tile || container == nullptr || anchorTile == nullptr) {
+    Engine::Log::Warning("[GameArea] MoveShapeToGrid | No cell " + gridCell.ToString() + " to put a piece on");
+    return;
+  }
+  SceneObject* layer = shapeObject.isActiveShape ? layers.placedShapes.Get() : layers.placedHints.Get();
+  container->SetParent(layer, true);
+  container->Node().localScale = target->tile->Node().localScale;
+  // Measured after the scale is set, so the anchor tile ends exactly on the cell and every other
+  // tile on the piece's other cells.
+  const Vec2 cellPosition = Utilities::SwitchToUINode(target->tile->Node(), layer->Node());
+  const Vec2 anchorPosition = Utilities::SwitchToUINode(anchorTile->RectT(), layer->Node());
+  container->Node().anchoredPosition += cellPosition - anchorPosition;
+  if (shapeObject.isActiveShape && shapeObject.shape != nullptr) {
+    occupancy.Place(*shapeObject.shape, gridCell);
+    RefreshHints();
+  }
+}
+
+void GameArea::RemoveShapeFromGrid(const ShapeObject& shapeObject) {
+  if (shapeObject.shape == nullptr) {
+    return;
+  }
+  for (const CellPos& cell : occupancy.Lift(shapeObject.shape->index)) {
+    if (const GridTile* gridTile = GridTileAt(cell)) {
+      SetDebugText(*gridTile, "");
+    }
+  }
+  RefreshHints();
+}
+
+void GameArea::ReturnShapeTiles(ShapeObject& shapeObject) {
+  for (const auto& tile : shapeObject.tiles) {
+    if (tile) {
+      ObjectPool::ReturnObjectToPool(tile->Owner());
+    }
+  }
+  shapeObject.tiles.clear();
+}
+
+// ---- Hints ----
+
+void GameArea::DisplayHint(int shapeIndex) {
+  if (!activeLevelData) {
+    return;
+  }
+  const std::vector<LevelData::Shape>& shapes = activeLevelData->Shapes();
+  if (shapeIndex < 0 || static_cast<std::size_t>(shapeIndex) >= shapes.size()) {
+    Engine::Log::Warning("[GameArea] DisplayHint | Piece " + std::to_string(shapeIndex) + " skipped: level " +
+                         activeLevelData->Id() + " has " + std::to_string(shapes.size()) + " pieces");
+    return;
+  }
+  const LevelData::Shape& shape = shapes[static_cast<std::size_t>(shapeIndex)];
+  std::shared_ptr<ShapeObject> hint = CreateShape(*activeLevelData, shape, false);
+  hintShapeObjects.push_back(hint);
+  // Twins share their cells, so the copy is the same whichever twin it stands for; only the
+  // colour tells, and it is that of the twin the player still has to place.
+  SetShapeTileColor(
+      *hint, GameManager::HintPieceForSpot(*activeLevelData, twinGroups, occupancy.PlacedCellPositions(), shapeIndex));
+  auto* fadeGroup = hint->tileContainer->AddComponent<Engine::FadeGroup>();
+  fadeGroup->interactable = false;
+  fadeGroup->blocksInput = false;
+  UIAnimation* pulse =
+      UIAnimation::Alpha(*fadeGroup, settings.hintMinAlpha, settings.hintMaxAlpha, settings.hintAnimDuration);
+  pulse->style = UIAnimation::Style::Custom;
+  pulse->animationCurve = settings.hintAnimCurve;
+  pulse->loopType = UIAnimation::LoopType::Reverse;
+  pulse->startOnFirstFrame = true;
+  pulse->Play();
+  MoveShapeToGrid(*hint, shape.Anchor());
+  RefreshHints();
+}
+
+bool GameArea::IsSpotCovered(const LevelData::Shape& spot) const {
+  const BoardOccupancy::Cover* cover = occupancy.CoverAt(spot.Anchor());
+  if (cover == nullptr || cover->piece < 0 || static_cast<std::size_t>(cover->piece) >= shapeObjects.size() ||
+      shapeObjects[static_cast<std::size_t>(cover->piece)]->shape == nullptr) {
+    return false;
+  }
+  const LevelData::Shape& lying = *shapeObjects[static_cast<std::size_t>(cover->piece)]->shape;
+  const auto groupOf = [this](int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < twinGroups.size()
+               ? twinGroups[static_cast<std::size_t>(index)]
+               : index;
+  };
+  return cover->pieceCell == lying.Anchor() && groupOf(lying.index) == groupOf(spot.index);
+}
+
+void GameArea::RefreshHints() {
+  // A hint over a piece that already lies right would only hide it; it waits until the spot is
+  // bare again.
+  for (const auto& hint : hintShapeObjects) {
+    if (SceneObject* container = hint->tileContainer.Get(); container != nullptr && hint->shape != nullptr) {
+      container->SetActive(!IsSpotCovered(*hint->shape));
+    }
+  }
+}
+
+// ---- Reports ----
+
+void GameArea::ReportShapePlaced(const LevelData::Shape& shape, std::optional<CellPos> gridCell) {
+  if (links.shapePlaced) {
+    links.shapePlaced(shape, gridCell);
+  }
+}
+
+void GameArea::PlaySound(const std::string& soundId) {
+  if (links.playSound) {
+    links.playSound(soundId);
+  }
 }
 
 }  // namespace Tovrek::Tessary

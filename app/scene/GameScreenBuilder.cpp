@@ -24,10 +24,10 @@ GameScreen* BuildGameScreen(SceneObject* parent, SceneObject* templates, TextLab
   layout->padding = {16, 16, 16, 16};
   layout->childAlignment = ChildAlignment::MiddleCenter;
   auto* area = board->AddComponent<GameArea>();
-  area->gridContainer = grid;
-  area->shapesContainer = layout;
-  area->maxCellSize = 200;
-  area->spaceBetweenContainers = 40;
+  area->Authored().gridContainer = grid;
+  area->Authored().shapesContainer = layout;
+  area->Authored().maxCellSize = 200;
+  area->Authored().spaceBetweenContainers = 40;
   SceneObject* boardTemplates = SceneObject::Create("BoardTemplates", templates);
   BoardTemplates::Build(*area, boardTemplates);
   screen->gameArea = area;

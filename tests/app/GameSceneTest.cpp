@@ -397,7 +397,7 @@ TEST_F(GameSceneTest, HintButtonShowsItsPriceAndSpendsIt) {
   parts.gameScreen->OnHintClicked();
   EXPECT_EQ(parts.currencyManager->GetAmount("coins"), before - Game().hintCoinCost);
   EXPECT_EQ(Game().ActiveLevelSaveData()->hintsPlaced.size(), 1u);
-  EXPECT_FALSE(parts.gameScreen->gameArea->hintShapeObjects.empty());
+  EXPECT_FALSE(parts.gameScreen->gameArea->HintShapeObjects().empty());
 }
 
 // Once every piece is hinted the button shows as spent (dimmed, no price), and a press costs

@@ -74,17 +74,20 @@ protected:
     tray = SceneObject::Create("tray", board);
     layout = tray->AddComponent<GridLayout>();
     area = board->AddComponent<GameArea>();
-    area->gridContainer = grid;
-    area->shapesContainer = layout;
-    area->maxCellSize = 200;
+    area->Authored().gridContainer = grid;
+    area->Authored().shapesContainer = layout;
+    area->Authored().maxCellSize = 200;
     BoardTemplates::Build(*area, SceneObject::Create("templates"));
-    area->shapePlacedListener = [this](const LevelData::Shape& shape, std::optional<CellPos> cell) {
+    // The scene's event bus, as in the game; the moves and sounds come here.
+    BoardLinks links = BoardLinks::SceneManagers();
+    links.shapePlaced = [this](const LevelData::Shape& shape, std::optional<CellPos> cell) {
       reports.push_back({shape.index, cell});
       if (onReport) {
         onReport();
       }
     };
-    area->soundListener = [this](const std::string& id) { sounds.push_back(id); };
+    links.playSound = [this](const std::string& id) { sounds.push_back(id); };
+    area->SetLinks(links);
     area->Initialize();
     Frame();  // the event bus delivers at once from its first frame on
   }
@@ -108,19 +111,30 @@ protected:
   static void Release(int id, Vec2 at) { Send(InputEvent::Type::PointerUp, id, at); }
 
   GameArea::GridTile& Cell(int x, int y) const {
-    return *area->gridTiles.at(static_cast<std::size_t>(y)).at(static_cast<std::size_t>(x));
+    return *area->GridTiles().at(static_cast<std::size_t>(y)).at(static_cast<std::size_t>(x));
   }
   Vec2 CellCentre(int x, int y) const { return Cell(x, y).tile->Node().WorldPosition(); }
-  GameArea::ShapeObject& Piece(int index) const { return *area->shapeObjects.at(static_cast<std::size_t>(index)); }
+  GameArea::ShapeObject& Piece(int index) const { return *area->ShapeObjects().at(static_cast<std::size_t>(index)); }
   Vec2 SlotCentre(int index) const { return Piece(index).shapeContainerMarker->Node().WorldPosition(); }
   Vec2 TileCentre(int index, int tile) const {
     return Piece(index).tiles.at(static_cast<std::size_t>(tile))->Node().WorldPosition();
   }
+  bool IsOnGrid(int index) const { return area->Occupancy().IsOnGrid(index); }
+  // The piece whose cell lies on (x, y), or null for a bare cell.
+  const GameArea::ShapeObject* PieceOn(int x, int y) const {
+    const BoardOccupancy::Cover* cover = area->Occupancy().CoverAt({x, y});
+    return cover != nullptr ? &Piece(cover->piece) : nullptr;
+  }
+  // Which cell of its piece lies on (x, y).
+  CellPos PieceCellOn(int x, int y) const {
+    const BoardOccupancy::Cover* cover = area->Occupancy().CoverAt({x, y});
+    return cover != nullptr ? cover->pieceCell : CellPos(-1, -1);
+  }
   bool IsInTray(int index) const {
     const GameArea::ShapeObject& piece = Piece(index);
     const UINode& node = piece.tileContainer->Node();
-    return !piece.isOnGrid && piece.tileContainer->Parent() == piece.shapeContainerMarker.Get() &&
-           node.localScale == (Vec2{area->shapeScale, area->shapeScale}) && node.anchoredPosition == (Vec2{0, 0});
+    return !IsOnGrid(index) && piece.tileContainer->Parent() == piece.shapeContainerMarker.Get() &&
+           node.localScale == (Vec2{area->ShapeScale(), area->ShapeScale()}) && node.anchoredPosition == (Vec2{0, 0});
   }
 
   // Presses at `from`, moves the finger so that the dragged piece's anchor tile lies on
@@ -128,8 +142,8 @@ protected:
   // is dragged, measured right after the press.
   void DragAnchorTo(Vec2 from, Vec2 anchorTarget, int pointerId = 0) {
     Press(pointerId, from);
-    ASSERT_TRUE(area->activeShapeObject) << "the press picked no piece";
-    const Vec2 hang = area->activeShapeObject->tiles[0]->Node().WorldPosition() - from;
+    ASSERT_TRUE(area->Drag().ActivePiece()) << "the press picked no piece";
+    const Vec2 hang = area->Drag().ActivePiece()->tiles[0]->Node().WorldPosition() - from;
     const Vec2 finger = anchorTarget - hang;
     Move(pointerId, (from + finger) * 0.5f);
     Move(pointerId, finger);
@@ -165,15 +179,15 @@ TEST_F(GameAreaPlayTest, DraggingFromTheTrayShowsThePreviewAndDropsOnItsCell) {
   Show(Level(0, false, 1, 3, {3, 4, 5}));
   const Vec2 start = SlotCentre(1);
   Press(0, start);
-  ASSERT_EQ(area->activeShapeObject.get(), &Piece(1));
+  ASSERT_EQ(area->Drag().ActivePiece().get(), &Piece(1));
   EXPECT_EQ(sounds, (std::vector<std::string>{"shape-selected"}));
   EXPECT_EQ(Piece(1).tileContainer->Parent(), board) << "dragged above grid and tray";
   EXPECT_EQ(Piece(1).tileContainer->Node().localScale, Cell(0, 0).tile->Node().localScale) << "at grid size";
   // The piece hangs above the finger: its bottom edge at the fingertip.
   const float cell = 200;
   ExpectNear(TileCentre(1, 0), start + Vec2{0, cell / 2}, "hangs above the finger");
-  ASSERT_TRUE(area->activeShapeObjectPlacement);
-  SceneObject* preview = area->activeShapeObjectPlacement->tileContainer.Get();
+  ASSERT_TRUE(area->Drag().Preview());
+  SceneObject* preview = area->Drag().Preview()->tileContainer.Get();
   EXPECT_FALSE(preview->ActiveSelf()) << "no preview before the piece is over a cell";
 
   // Over cell (2,0): the preview snaps there, half see-through, in the hints layer.
@@ -181,12 +195,12 @@ TEST_F(GameAreaPlayTest, DraggingFromTheTrayShowsThePreviewAndDropsOnItsCell) {
   Move(0, finger);
   ExpectNear(TileCentre(1, 0), finger + Vec2{0, cell / 2}, "follows the finger");
   EXPECT_TRUE(preview->ActiveSelf());
-  EXPECT_EQ(preview->Parent(), area->gridPlacedHintsContainer.Get());
-  SceneObject* previewTile = area->activeShapeObjectPlacement->tiles[0]->Owner();
+  EXPECT_EQ(preview->Parent(), area->GridLayers().placedHints.Get());
+  SceneObject* previewTile = area->Drag().Preview()->tiles[0]->Owner();
   const Handle<PoolObject> previewTileInPool = previewTile->GetComponent<PoolObject>();
   ExpectNear(previewTile->Node().WorldPosition(), CellCentre(2, 0), "preview on the cell");
   EXPECT_FLOAT_EQ(FadeGroup::AlphaAt(*previewTile), 0.5f);
-  EXPECT_EQ(Cell(2, 0).placedShape, nullptr) << "the preview marks no cell";
+  EXPECT_EQ(PieceOn(2, 0), nullptr) << "the preview marks no cell";
 
   // Over the gap between grid and tray: no cell, no preview.
   Move(0, {540, 795 - cell / 2});
@@ -197,13 +211,13 @@ TEST_F(GameAreaPlayTest, DraggingFromTheTrayShowsThePreviewAndDropsOnItsCell) {
   Settle();
   EXPECT_EQ(reports, (std::vector<Report>{{1, CellPos(2, 0)}}));
   EXPECT_EQ(sounds, (std::vector<std::string>{"shape-selected", "shape-placed"}));
-  EXPECT_TRUE(Piece(1).isOnGrid);
-  EXPECT_EQ(Piece(1).tileContainer->Parent(), area->gridPlacedShapesContainer.Get());
+  EXPECT_TRUE(IsOnGrid(1));
+  EXPECT_EQ(Piece(1).tileContainer->Parent(), area->GridLayers().placedShapes.Get());
   ExpectNear(TileCentre(1, 0), CellCentre(2, 0), "settles exactly where the preview was");
-  EXPECT_EQ(Cell(2, 0).placedShape, &Piece(1));
-  EXPECT_EQ(Cell(2, 0).placedShapeTilePos, CellPos(1, 0));
-  EXPECT_FALSE(area->activeShapeObjectPlacement);
-  EXPECT_FALSE(area->isPointerActive);
+  EXPECT_EQ(PieceOn(2, 0), &Piece(1));
+  EXPECT_EQ(PieceCellOn(2, 0), CellPos(1, 0));
+  EXPECT_FALSE(area->Drag().Preview());
+  EXPECT_FALSE(area->Drag().IsPointerActive());
   ASSERT_TRUE(previewTileInPool);
   EXPECT_TRUE(previewTileInPool->isInPool) << "the preview's tiles went back to the pool";
   EXPECT_TRUE(previewTileInPool) << "and were not destroyed with the preview";
@@ -217,14 +231,14 @@ TEST_F(GameAreaPlayTest, ASecondFingerIsIgnoredWhileTheFirstDrags) {
   Move(0, target - hang);
 
   Press(1, SlotCentre(2));
-  EXPECT_EQ(area->activeShapeObject.get(), &Piece(0)) << "the second finger picks nothing";
+  EXPECT_EQ(area->Drag().ActivePiece().get(), &Piece(0)) << "the second finger picks nothing";
   EXPECT_TRUE(IsInTray(2));
   Move(1, CellCentre(2, 0));
   ExpectNear(TileCentre(0, 0), target, "nor does it move the dragged piece");
   Release(1, CellCentre(2, 0));
   EXPECT_TRUE(reports.empty()) << "its release does not end the first drag";
-  EXPECT_TRUE(area->isPointerActive);
-  EXPECT_EQ(area->activeShapeObject.get(), &Piece(0));
+  EXPECT_TRUE(area->Drag().IsPointerActive());
+  EXPECT_EQ(area->Drag().ActivePiece().get(), &Piece(0));
 
   Release(0, target - hang);
   EXPECT_EQ(reports, (std::vector<Report>{{0, CellPos(0, 0)}}));
@@ -253,20 +267,20 @@ TEST_F(GameAreaPlayTest, OnlyTheNearestCellOrSlotDecidesWhatAPressPicks) {
                              : SlotCentre(0) + Vec2{20, 0};  // nearer slot 0 than slot 1
     Press(0, at);
     if (c.expectedPick < 0) {
-      EXPECT_FALSE(area->activeShapeObject) << c.what;
-      EXPECT_TRUE(area->isPointerActive) << c.what << ": the press is still tracked";
+      EXPECT_FALSE(area->Drag().ActivePiece()) << c.what;
+      EXPECT_TRUE(area->Drag().IsPointerActive()) << c.what << ": the press is still tracked";
       EXPECT_TRUE(sounds.empty()) << c.what;
     } else {
-      EXPECT_EQ(area->activeShapeObject.get(), &Piece(c.expectedPick)) << c.what;
-      EXPECT_FALSE(Piece(c.expectedPick).isOnGrid) << c.what << ": lifted";
-      EXPECT_EQ(Cell(0, 0).placedShape, nullptr) << c.what << ": its cell is free again";
+      EXPECT_EQ(area->Drag().ActivePiece().get(), &Piece(c.expectedPick)) << c.what;
+      EXPECT_FALSE(IsOnGrid(c.expectedPick)) << c.what << ": lifted";
+      EXPECT_EQ(PieceOn(0, 0), nullptr) << c.what << ": its cell is free again";
     }
     Release(0, at);
     EXPECT_EQ(reports.size(), c.expectedPick < 0 ? 0u : 1u) << c.what;
-    EXPECT_FALSE(area->isPointerActive) << c.what;
+    EXPECT_FALSE(area->Drag().IsPointerActive()) << c.what;
     for (std::size_t i = 0; i < c.placed.size(); ++i) {
       if (c.placed[i] && static_cast<int>(i) != c.expectedPick) {
-        EXPECT_TRUE(Piece(static_cast<int>(i)).isOnGrid) << c.what << ": untouched";
+        EXPECT_TRUE(IsOnGrid(static_cast<int>(i))) << c.what << ": untouched";
       }
     }
   }
@@ -304,7 +318,7 @@ TEST_F(GameAreaPlayTest, OnlyAPressThatPickedAPieceIsReportedAndOnlyOnce) {
       ASSERT_EQ(reports.size(), 1u);
       EXPECT_EQ(reports[0].index, 2) << "no distance limit in the tray";
     }
-    EXPECT_FALSE(area->isPointerActive) << c.what;
+    EXPECT_FALSE(area->Drag().IsPointerActive()) << c.what;
   }
 }
 
@@ -324,17 +338,17 @@ TEST_F(GameAreaPlayTest, ATapLiftsAPlacedPieceAndPlacesItFromWhereItHangs) {
     reports.clear();
     const Vec2 tap = CellCentre(0, 1) + Vec2{0, 1};
     Press(0, tap);
-    ASSERT_EQ(area->activeShapeObject.get(), &Piece(1)) << c.what;
+    ASSERT_EQ(area->Drag().ActivePiece().get(), &Piece(1)) << c.what;
     ExpectNear(TileCentre(1, 0), tap + Vec2{0, 100}, std::string(c.what) + ": hangs as at the start of a drag");
     Release(0, tap);
     Settle();
     EXPECT_EQ(reports, (std::vector<Report>{c.expected})) << c.what;
     if (c.expected.cell) {
-      EXPECT_EQ(Cell(0, 0).placedShape, &Piece(1)) << c.what;
-      EXPECT_EQ(Cell(0, 1).placedShape, nullptr) << c.what;
+      EXPECT_EQ(PieceOn(0, 0), &Piece(1)) << c.what;
+      EXPECT_EQ(PieceOn(0, 1), nullptr) << c.what;
     } else {
       EXPECT_TRUE(IsInTray(1)) << c.what << ": back in its slot at tray scale, not where it was";
-      EXPECT_EQ(Cell(0, 1).placedShape, nullptr) << c.what;
+      EXPECT_EQ(PieceOn(0, 1), nullptr) << c.what;
     }
   }
 }
@@ -398,17 +412,17 @@ TEST_F(GameAreaPlayTest, HexagonPiecesKeepTheirShapeWhenMovedByAnOddRowOrColumn)
     reports.clear();
     DragAnchorTo(SlotCentre(0), CellCentre(c.anchorTarget.x, c.anchorTarget.y));
     ASSERT_EQ(reports, (std::vector<Report>{{0, c.anchorTarget}})) << c.what;
-    EXPECT_EQ(Cell(c.anchorTarget.x, c.anchorTarget.y).placedShape, &Piece(0)) << c.what;
-    EXPECT_EQ(Cell(c.secondCell.x, c.secondCell.y).placedShape, &Piece(0)) << c.what;
-    EXPECT_EQ(Cell(c.secondCell.x, c.secondCell.y).placedShapeTilePos, level->Shapes()[0].cellPositions[1]);
-    EXPECT_EQ(Cell(c.notCovered.x, c.notCovered.y).placedShape, nullptr) << c.what;
+    EXPECT_EQ(PieceOn(c.anchorTarget.x, c.anchorTarget.y), &Piece(0)) << c.what;
+    EXPECT_EQ(PieceOn(c.secondCell.x, c.secondCell.y), &Piece(0)) << c.what;
+    EXPECT_EQ(PieceCellOn(c.secondCell.x, c.secondCell.y), level->Shapes()[0].cellPositions[1]);
+    EXPECT_EQ(PieceOn(c.notCovered.x, c.notCovered.y), nullptr) << c.what;
     // The cells marked are the cells drawn under the piece's tiles.
     ExpectNear(TileCentre(0, 1), CellCentre(c.secondCell.x, c.secondCell.y), c.what);
 
     // Lifting by its second cell frees exactly the cells it covered.
     Press(0, CellCentre(c.secondCell.x, c.secondCell.y));
-    EXPECT_EQ(Cell(c.anchorTarget.x, c.anchorTarget.y).placedShape, nullptr) << c.what;
-    EXPECT_EQ(Cell(c.secondCell.x, c.secondCell.y).placedShape, nullptr) << c.what;
+    EXPECT_EQ(PieceOn(c.anchorTarget.x, c.anchorTarget.y), nullptr) << c.what;
+    EXPECT_EQ(PieceOn(c.secondCell.x, c.secondCell.y), nullptr) << c.what;
     Release(0, CellCentre(c.secondCell.x, c.secondCell.y));
   }
 }
@@ -446,11 +460,11 @@ TEST_F(GameAreaPlayTest, SetupLevelRestoresPlacementsAndHintsAndSkipsWhatDoesNot
   const Placed placed{CellPos(2, 0), std::nullopt, CellPos(9, 9), CellPos(3, 0), CellPos(0, 0)};
   Show(level, placed, {1, 7, -1});
 
-  EXPECT_TRUE(Piece(0).isOnGrid);
-  EXPECT_EQ(Cell(2, 0).placedShape, &Piece(0));
+  EXPECT_TRUE(IsOnGrid(0));
+  EXPECT_EQ(PieceOn(2, 0), &Piece(0));
   ExpectNear(TileCentre(0, 0), CellCentre(2, 0), "restored onto its saved cell");
-  EXPECT_EQ(Piece(0).tileContainer->Parent(), area->gridPlacedShapesContainer.Get());
-  EXPECT_TRUE(Piece(3).isOnGrid);
+  EXPECT_EQ(Piece(0).tileContainer->Parent(), area->GridLayers().placedShapes.Get());
+  EXPECT_TRUE(IsOnGrid(3));
   EXPECT_TRUE(IsInTray(1));
   EXPECT_TRUE(IsInTray(2)) << "a saved cell off the grid leaves the piece in the tray";
   EXPECT_EQ(reports, (std::vector<Report>{{2, std::nullopt}}))
@@ -462,30 +476,30 @@ TEST_F(GameAreaPlayTest, SetupLevelRestoresPlacementsAndHintsAndSkipsWhatDoesNot
   EXPECT_EQ(warned("[GameArea] SetupLevel"), 2) << "the cell off the grid and the fifth entry";
   EXPECT_EQ(warned("[GameArea] DisplayHint"), 2) << "hints 7 and -1";
 
-  ASSERT_EQ(area->hintShapeObjects.size(), 1u);
-  const GameArea::ShapeObject& hint = *area->hintShapeObjects[0];
-  EXPECT_EQ(hint.tileContainer->Parent(), area->gridPlacedHintsContainer.Get());
+  ASSERT_EQ(area->HintShapeObjects().size(), 1u);
+  const GameArea::ShapeObject& hint = *area->HintShapeObjects()[0];
+  EXPECT_EQ(hint.tileContainer->Parent(), area->GridLayers().placedHints.Get());
   ExpectNear(hint.tiles[0]->Node().WorldPosition(), CellCentre(1, 0), "the hint lies at the solution");
   EXPECT_FLOAT_EQ(FadeGroup::AlphaAt(*hint.tiles[0]->Owner()), 0.5f);
-  EXPECT_EQ(Cell(1, 0).placedShape, nullptr) << "a hint marks no cell";
+  EXPECT_EQ(PieceOn(1, 0), nullptr) << "a hint marks no cell";
 
   // The slot of a restored piece is empty: pressing it picks nothing.
   reports.clear();
   Press(0, SlotCentre(0));
-  EXPECT_FALSE(area->activeShapeObject);
+  EXPECT_FALSE(area->Drag().ActivePiece());
   Release(0, SlotCentre(0));
   EXPECT_TRUE(reports.empty());
 
   // A reset: every piece back in the tray, the hint still shown, nothing new made.
-  const std::size_t made = area->squareTilePrefabs.TilePool->PoolObjects().size();
+  const std::size_t made = area->Authored().squareTilePrefabs.TilePool->PoolObjects().size();
   Show(level, {}, {1});
-  EXPECT_EQ(area->shapeObjects.size(), 4u);
+  EXPECT_EQ(area->ShapeObjects().size(), 4u);
   EXPECT_EQ(tray->ChildCount(), 4) << "one slot per piece after the old slots are gone";
   for (int i = 0; i < 4; ++i) {
     EXPECT_TRUE(IsInTray(i)) << i;
   }
-  EXPECT_EQ(area->hintShapeObjects.size(), 1u);
-  EXPECT_EQ(area->squareTilePrefabs.TilePool->PoolObjects().size(), made) << "tiles reused, none made";
+  EXPECT_EQ(area->HintShapeObjects().size(), 1u);
+  EXPECT_EQ(area->Authored().squareTilePrefabs.TilePool->PoolObjects().size(), made) << "tiles reused, none made";
 }
 
 // A damaged save may put pieces where no drop could: over a block cell or over another piece.
@@ -517,7 +531,7 @@ TEST_F(GameAreaPlayTest, SetupLevelSendsPiecesOnTakenOrBlockedCellsBackToTheTray
     reports.clear();
     Show(level, c.placed);
     for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(Piece(i).isOnGrid, c.onGrid[static_cast<std::size_t>(i)]) << c.what << ", piece " << i;
+      EXPECT_EQ(IsOnGrid(i), c.onGrid[static_cast<std::size_t>(i)]) << c.what << ", piece " << i;
       if (!c.onGrid[static_cast<std::size_t>(i)]) {
         EXPECT_TRUE(IsInTray(i)) << c.what << ", piece " << i;
       }
@@ -526,9 +540,9 @@ TEST_F(GameAreaPlayTest, SetupLevelSendsPiecesOnTakenOrBlockedCellsBackToTheTray
     // Every open cell is marked by at most the one piece restored onto it.
     for (int y = 0; y < 2; ++y) {
       for (int x = 0; x < 3; ++x) {
-        const GameArea::ShapeObject* owner = Cell(x, y).placedShape;
+        const GameArea::ShapeObject* owner = PieceOn(x, y);
         if (owner != nullptr) {
-          EXPECT_TRUE(owner->isOnGrid) << c.what << ", cell " << CellPos(x, y).ToString();
+          EXPECT_TRUE(IsOnGrid(owner->shape->index)) << c.what << ", cell " << CellPos(x, y).ToString();
         }
       }
     }
@@ -548,21 +562,21 @@ TEST_F(GameAreaPlayTest, AfterTheLevelIsCompletedPressesAndHintsAreIgnored) {
   DragAnchorTo(SlotCentre(0), CellCentre(0, 0));
   EXPECT_EQ(reports.size(), 1u);
   EXPECT_EQ(sounds, (std::vector<std::string>{"shape-selected", "shape-placed"}));
-  EXPECT_FALSE(area->activeShapeObjectPlacement) << "the drop finished cleanly";
-  EXPECT_TRUE(Piece(0).isOnGrid) << "the finished board stays on show";
+  EXPECT_FALSE(area->Drag().Preview()) << "the drop finished cleanly";
+  EXPECT_TRUE(IsOnGrid(0)) << "the finished board stays on show";
 
   Press(0, CellCentre(0, 0));
-  EXPECT_FALSE(area->activeShapeObject);
+  EXPECT_FALSE(area->Drag().ActivePiece());
   Release(0, CellCentre(0, 0));
-  EXPECT_TRUE(Piece(0).isOnGrid);
+  EXPECT_TRUE(IsOnGrid(0));
   EXPECT_EQ(reports.size(), 1u);
   area->DisplayHint(0);
-  EXPECT_TRUE(area->hintShapeObjects.empty());
+  EXPECT_TRUE(area->HintShapeObjects().empty());
 
   // The next set-up takes presses again.
   Show(level);
   Press(0, SlotCentre(0));
-  EXPECT_EQ(area->activeShapeObject.get(), &Piece(0));
+  EXPECT_EQ(area->Drag().ActivePiece().get(), &Piece(0));
   Release(0, SlotCentre(0));
 }
 
@@ -575,7 +589,7 @@ TEST_F(GameAreaPlayTest, SettingUpALevelDuringADragEndsTheDragWithoutAReport) {
   Release(0, CellCentre(0, 0));
   Frame();
   EXPECT_TRUE(reports.empty()) << "nothing of the old board is written into the new state";
-  EXPECT_FALSE(area->isPointerActive);
+  EXPECT_FALSE(area->Drag().IsPointerActive());
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(IsInTray(i)) << i;
   }
@@ -593,14 +607,14 @@ TEST_F(GameAreaPlayTest, TheHintPulsesBetweenItsTwoAlphas) {
   };
   auto level = Level(0, false, 1, 2, {3, 4});
   for (const auto& c : cases) {
-    area->hintMinAlpha = c.minAlpha;
-    area->hintMaxAlpha = c.maxAlpha;
-    area->hintAnimCurve = EasingCurve::Linear();
-    area->hintAnimDuration = 1;
+    area->Authored().hintMinAlpha = c.minAlpha;
+    area->Authored().hintMaxAlpha = c.maxAlpha;
+    area->Authored().hintAnimCurve = EasingCurve::Linear();
+    area->Authored().hintAnimDuration = 1;
     Show(level);
     area->DisplayHint(1);
-    ASSERT_EQ(area->hintShapeObjects.size(), 1u);
-    const SceneObject& tile = *area->hintShapeObjects[0]->tiles[0]->Owner();
+    ASSERT_EQ(area->HintShapeObjects().size(), 1u);
+    const SceneObject& tile = *area->HintShapeObjects()[0]->tiles[0]->Owner();
     for (std::size_t i = 0; i < c.expected.size(); ++i) {
       if (i > 0) {
         Frame(0.5f);
@@ -648,7 +662,9 @@ TEST_F(GameAreaPlayTest, AReleasedPieceGlidesIntoPlaceWithoutAJump) {
 // The board with the game's own level play behind it: every release lands in the level's saved
 // state, and the drop of the last piece completes the level inside that drop.
 TEST_F(GameAreaPlayTest, ReleasesReachTheLevelPlayAndTheLastDropCompletesTheLevel) {
-  area->shapePlacedListener = nullptr;
+  BoardLinks links = area->Links();
+  links.shapePlaced = BoardLinks::SceneManagers().shapePlaced;
+  area->SetLinks(links);
   auto* gameManager = SceneObject::Create("game_manager")->AddComponent<GameManager>();
   std::vector<std::string> popups;
   gameManager->services.showScreen = [](const std::string&) {};
@@ -680,9 +696,9 @@ TEST_F(GameAreaPlayTest, ReleasesReachTheLevelPlayAndTheLastDropCompletesTheLeve
   DragAnchorTo(SlotCentre(0), CellCentre(0, 0));
   DragAnchorTo(SlotCentre(1), CellCentre(1, 0));
   EXPECT_EQ(popups, (std::vector<std::string>{"level_complete"}));
-  EXPECT_FALSE(area->activeLevelData) << "the board heard the completion";
+  EXPECT_EQ(area->ActiveLevelData(), nullptr) << "the board heard the completion";
   Press(0, CellCentre(1, 0));
-  EXPECT_FALSE(area->activeShapeObject);
+  EXPECT_FALSE(area->Drag().ActivePiece());
   Release(0, CellCentre(1, 0));
   EXPECT_EQ(popups.size(), 1u);
 }
@@ -692,11 +708,11 @@ TEST_F(GameAreaPlayTest, ReleasesReachTheLevelPlayAndTheLastDropCompletesTheLeve
 // hidden, until that twin is lifted.
 TEST_F(GameAreaPlayTest, AHintStandsForTheTwinStillToPlaceAndHidesWhileItsSpotIsCovered) {
   auto level = Level(0, false, 2, 3, {2, 2, 2, 3, 3, 3});
-  area->shapeColors = {Color::FromHex("#FF0000"), Color::FromHex("#00FF00")};
+  area->Authored().shapeColors = {Color::FromHex("#FF0000"), Color::FromHex("#00FF00")};
   Show(level, {CellPos(0, 1), std::nullopt}, {0, 1});
-  ASSERT_EQ(area->hintShapeObjects.size(), 2u);
-  const GameArea::ShapeObject& bare = *area->hintShapeObjects[0];
-  const GameArea::ShapeObject& covered = *area->hintShapeObjects[1];
+  ASSERT_EQ(area->HintShapeObjects().size(), 2u);
+  const GameArea::ShapeObject& bare = *area->HintShapeObjects()[0];
+  const GameArea::ShapeObject& covered = *area->HintShapeObjects()[1];
   ExpectNear(bare.tiles[0]->Node().WorldPosition(), CellCentre(0, 0), "the bare spot's hint on the top row");
   EXPECT_EQ(bare.tiles[0]->tileBkg->color, Color::FromHex("#00FF00")) << "the colour of the bar in the tray";
   EXPECT_TRUE(bare.tileContainer->ActiveInHierarchy());
@@ -704,7 +720,7 @@ TEST_F(GameAreaPlayTest, AHintStandsForTheTwinStillToPlaceAndHidesWhileItsSpotIs
 
   // Lifting the bar off the bottom row bares its spot: that hint shows again.
   Press(0, CellCentre(1, 1));
-  ASSERT_EQ(area->activeShapeObject.get(), &Piece(0));
+  ASSERT_EQ(area->Drag().ActivePiece().get(), &Piece(0));
   EXPECT_TRUE(covered.tileContainer->ActiveInHierarchy());
   Release(0, CellCentre(1, 1));
 }

@@ -43,9 +43,9 @@ protected:
     layout = tray->AddComponent<GridLayout>();
     SceneObject* holder = SceneObject::Create("templates");
     area = board->AddComponent<GameArea>();
-    area->gridContainer = grid;
-    area->shapesContainer = layout;
-    area->maxCellSize = 1000;
+    area->Authored().gridContainer = grid;
+    area->Authored().shapesContainer = layout;
+    area->Authored().maxCellSize = 1000;
     BoardTemplates::Build(*area, holder);
     area->Initialize();
   }
@@ -110,7 +110,7 @@ TEST_F(GameAreaTest, TileSizePerGeometry) {
   };
   for (const auto& c : cases) {
     SetGridRegion(c.region);
-    area->maxCellSize = c.maxCell;
+    area->Authored().maxCellSize = c.maxCell;
     auto level = Full(c.type, c.horizontal, c.rows, c.columns);
     ExpectNear(area->GetTileSize(*level), c.expected, c.what);
   }
@@ -119,46 +119,59 @@ TEST_F(GameAreaTest, TileSizePerGeometry) {
 
 TEST_F(GameAreaTest, CellPositionsPerGeometry) {
   const Vec2 size{10, 20};
-  ExpectNear(GameArea::GetSquareTilePosition(2, 3, size), {20, -60}, "square");
-  ExpectNear(GameArea::GetTriangleTilePosition(3, 1, size), {15, -20}, "triangles overlap by half a width");
-  ExpectNear(GameArea::GetHexagonTilePosition(true, 2, 1, size), {25, -15}, "odd rows shift right");
-  ExpectNear(GameArea::GetHexagonTilePosition(true, 2, 2, size), {20, -30}, "even rows do not");
-  ExpectNear(GameArea::GetHexagonTilePosition(false, 1, 2, size), {7.5f, -50}, "odd columns shift down");
-  ExpectNear(GameArea::GetHexagonTilePosition(false, 2, 2, size), {15, -40}, "even columns do not");
+  const struct {
+    const char* what;
+    int type;
+    bool horizontal;
+    CellPos cell;
+    Vec2 expected;
+  } cases[] = {
+      {"square", 0, false, {2, 3}, {20, -60}},
+      {"triangles overlap by half a width", 1, false, {3, 1}, {15, -20}},
+      {"odd rows shift right", 2, false, {2, 1}, {25, -15}},
+      {"even rows do not", 2, false, {2, 2}, {20, -30}},
+      {"odd columns shift down", 2, true, {1, 2}, {7.5f, -50}},
+      {"even columns do not", 2, true, {2, 2}, {15, -40}},
+  };
+  for (const auto& c : cases) {
+    ExpectNear(area->GetTilePosition(*Full(c.type, c.horizontal, 4, 4), c.cell.x, c.cell.y, size), c.expected, c.what);
+  }
+  EXPECT_EQ(area->GetTilePosition(*Full(5, false, 1, 1), 1, 1, size), (Vec2{0, 0}))
+      << "no geometry for an unknown type";
 }
 
 TEST_F(GameAreaTest, AOneCellLevelIsCentredAndScaledToItsCell) {
   SetGridRegion({900, 700});
-  area->maxCellSize = 1000;
+  area->Authored().maxCellSize = 1000;
   auto level = Full(0, false, 1, 1);
   area->CreateGrid(*level);
-  ASSERT_EQ(area->gridTiles.size(), 1u);
-  const GameArea::GridTile& cell = *area->gridTiles[0][0];
+  ASSERT_EQ(area->GridTiles().size(), 1u);
+  const GameArea::GridTile& cell = *area->GridTiles()[0][0];
   ExpectNear(Position(cell), {0, 0}, "centre");
   ExpectNear(cell.tile->Node().localScale, {700 / BoardTemplates::TileSize, 700 / BoardTemplates::TileSize}, "scale");
   EXPECT_EQ(cell.tileBorder->Node().localScale, cell.tile->Node().localScale) << "the border takes the cell's factors";
   EXPECT_EQ(cell.tileBorder->Node().anchoredPosition, Position(cell));
-  EXPECT_TRUE(cell.placeable);
-  EXPECT_EQ(cell.tile->Parent(), area->gridEmptyTileContainer.Get());
-  EXPECT_EQ(cell.tileBorder->Parent(), area->gridBorderTileContainer.Get());
+  EXPECT_TRUE(area->Occupancy().IsFree(cell.cellPos));
+  EXPECT_EQ(cell.tile->Parent(), area->GridLayers().emptyTiles.Get());
+  EXPECT_EQ(cell.tileBorder->Parent(), area->GridLayers().border.Get());
 }
 
 TEST_F(GameAreaTest, BlankCellsDoNotCountForTheCentringButBlocksDo) {
   SetGridRegion({900, 900});
-  area->maxCellSize = 100;
+  area->Authored().maxCellSize = 100;
   // Outer ring blank: the middle cell sits in the middle.
   area->CreateGrid(*Level(0, false, 3, 3, {0, 0, 0, 0, 2, 0, 0, 0, 0}));
-  ExpectNear(Position(*area->gridTiles[1][1]), {0, 0}, "ring");
-  EXPECT_EQ(area->gridTiles[0][0], nullptr);
+  ExpectNear(Position(*area->GridTiles()[1][1]), {0, 0}, "ring");
+  EXPECT_EQ(area->GridTiles()[0][0], nullptr);
   area->Clear();
   // Leftmost column blank, a block on the right: centred on the two remaining columns.
   area->CreateGrid(*Level(0, false, 2, 3, {0, 2, 1, 0, 2, 2}));
-  ExpectNear(Position(*area->gridTiles[0][1]), {-50, 50}, "left column gone");
-  ExpectNear(Position(*area->gridTiles[1][2]), {50, -50}, "right");
-  const GameArea::GridTile& block = *area->gridTiles[0][2];
-  EXPECT_FALSE(block.placeable);
-  EXPECT_FALSE(block.CanPlaceShapeTile());
-  EXPECT_EQ(block.tile->Parent(), area->gridPlacedShapesContainer.Get());
+  ExpectNear(Position(*area->GridTiles()[0][1]), {-50, 50}, "left column gone");
+  ExpectNear(Position(*area->GridTiles()[1][2]), {50, -50}, "right");
+  const GameArea::GridTile& block = *area->GridTiles()[0][2];
+  EXPECT_FALSE(area->Occupancy().IsOpen(block.cellPos));
+  EXPECT_FALSE(area->Occupancy().IsFree(block.cellPos));
+  EXPECT_EQ(block.tile->Parent(), area->GridLayers().placedShapes.Get());
 }
 
 TEST_F(GameAreaTest, TrianglesAlternateTemplatesByTheirGridPosition) {
@@ -169,15 +182,16 @@ TEST_F(GameAreaTest, TrianglesAlternateTemplatesByTheirGridPosition) {
     bool flipped;
   } cases[] = {{0, 0, false}, {1, 1, false}, {2, 0, false}, {1, 0, true}, {0, 1, true}, {2, 2, false}};
   for (const auto& c : cases) {
-    const GameArea::GridTile& cell = *area->gridTiles[static_cast<std::size_t>(c.y)][static_cast<std::size_t>(c.x)];
-    const GameArea::TilePrefabs& set = c.flipped ? area->triangleFlippedTilePrefabs : area->triangleTilePrefabs;
+    const GameArea::GridTile& cell = *area->GridTiles()[static_cast<std::size_t>(c.y)][static_cast<std::size_t>(c.x)];
+    const GameArea::TilePrefabs& set =
+        c.flipped ? area->Authored().triangleFlippedTilePrefabs : area->Authored().triangleTilePrefabs;
     EXPECT_EQ(PoolOf(cell.tile.Get()), set.EmptyGridTilePool.get()) << c.x << "," << c.y;
     EXPECT_EQ(PoolOf(cell.tileBorder.Get()), set.BorderGridTilePool.get()) << c.x << "," << c.y;
   }
   // X triangles span X * w/2 + w/2.
   const float w = area->GetTileSize(*Full(1, false, 3, 3)).x;
-  const float left = Position(*area->gridTiles[0][0]).x - w / 2;
-  const float right = Position(*area->gridTiles[0][2]).x + w / 2;
+  const float left = Position(*area->GridTiles()[0][0]).x - w / 2;
+  const float right = Position(*area->GridTiles()[0][2]).x + w / 2;
   EXPECT_NEAR(right - left, 3 * w / 2 + w / 2, 1e-3f);
 }
 
@@ -203,15 +217,15 @@ TEST_F(GameAreaTest, DebugLabelShowsTheCellWhenTheTileHasOne) {
   SceneObject* label = SceneObject::Create("debug", labelled);
   label->AddComponent<TextLabel>();
   labelled->SetActive(false);
-  area->squareTilePrefabs.EmptyGridTilePool =
-      std::make_shared<ObjectPool>(labelled, 1, area->poolContainer.Get(), ObjectPool::PoolBehaviour::FadeGroup);
+  area->Authored().squareTilePrefabs.EmptyGridTilePool =
+      std::make_shared<ObjectPool>(labelled, 1, area->PoolContainer().Get(), ObjectPool::PoolBehaviour::FadeGroup);
   SetGridRegion({900, 900});
   area->CreateGrid(*Level(0, false, 1, 2, {2, 1}));
-  const GameArea::GridTile& cell = *area->gridTiles[0][0];
+  const GameArea::GridTile& cell = *area->GridTiles()[0][0];
   EXPECT_EQ(cell.tile->GetComponentInChildren<TextLabel>(true)->text, "[0,0]\n");
   area->SetDebugText(cell, "piece 3");
   EXPECT_EQ(cell.tile->GetComponentInChildren<TextLabel>(true)->text, "[0,0]\npiece 3");
-  area->SetDebugText(*area->gridTiles[0][1], "no label, no error");
+  area->SetDebugText(*area->GridTiles()[0][1], "no label, no error");
 }
 
 TEST_F(GameAreaTest, TraySlotsGrowARowFirstThenAColumn) {
@@ -247,9 +261,9 @@ TEST_F(GameAreaTest, FitFactorTakesTheSideThatOverflowsMoreAndTheHeightOnATie) {
   };
   for (const auto& c : cases) {
     layout->cellSize = c.cell;
-    area->shapeScale = 10;
-    area->CreateShape(*level, level->Shapes()[0], true);
-    EXPECT_FLOAT_EQ(area->shapeScale, c.expected) << c.cell.x << "x" << c.cell.y;
+    area->CreateShapes(*level);
+    EXPECT_FLOAT_EQ(area->ShapeScale(), c.expected) << c.cell.x << "x" << c.cell.y;
+    area->Clear();
   }
 }
 
@@ -259,23 +273,23 @@ TEST_F(GameAreaTest, TheLongestPieceSetsOneScaleForTheWholeTray) {
   auto level = Level(0, false, 2, 5, {2, 2, 2, 2, 2, 3, 0, 0, 0, 0});
   area->SetupShapesContainer(2);
   area->CreateShapes(*level);
-  ASSERT_EQ(area->shapeObjects.size(), 2u);
+  ASSERT_EQ(area->ShapeObjects().size(), 2u);
   const Vec2 cell = layout->cellSize;
   const float expected = cell.x / (5 * BoardTemplates::TileSize);
-  EXPECT_FLOAT_EQ(area->shapeScale, expected);
+  EXPECT_FLOAT_EQ(area->ShapeScale(), expected);
   LayoutPass::RebuildNow(tray->Node());
-  for (const auto& piece : area->shapeObjects) {
+  for (const auto& piece : area->ShapeObjects()) {
     SceneObject* container = piece->tileContainer.Get();
     EXPECT_EQ(container->Parent(), piece->shapeContainerMarker.Get());
     EXPECT_EQ(container->Node().localScale, (Vec2{expected, expected}));
     EXPECT_EQ(container->Node().anchoredPosition, (Vec2{0, 0}));
     EXPECT_EQ(piece->shapeContainerMarker->Parent(), tray);
     EXPECT_TRUE(piece->isActiveShape);
-    EXPECT_FALSE(piece->isOnGrid);
+    EXPECT_FALSE(area->Occupancy().IsOnGrid(piece->shape->index));
   }
   // The slots sit side by side in the tray.
-  EXPECT_LT(area->shapeObjects[0]->shapeContainerMarker->Node().WorldPosition().x,
-            area->shapeObjects[1]->shapeContainerMarker->Node().WorldPosition().x);
+  EXPECT_LT(area->ShapeObjects()[0]->shapeContainerMarker->Node().WorldPosition().x,
+            area->ShapeObjects()[1]->shapeContainerMarker->Node().WorldPosition().x);
 }
 
 // Inside its container a piece must look exactly as it lies on the grid: the offset from the
@@ -311,7 +325,8 @@ TEST_F(GameAreaTest, PiecesKeepTheirGridLayoutInEveryGeometry) {
       ExpectNear(inPiece, onGrid, std::string(c.what) + " tile " + cell.ToString());
       if (c.type == 1) {
         const bool odd = (cell.x + cell.y) % 2 != 0;
-        const GameArea::TilePrefabs& set = odd ? area->triangleFlippedTilePrefabs : area->triangleTilePrefabs;
+        const GameArea::TilePrefabs& set =
+            odd ? area->Authored().triangleFlippedTilePrefabs : area->Authored().triangleTilePrefabs;
         EXPECT_EQ(PoolOf(piece->tiles[i]->Owner()), set.TilePool.get()) << c.what << " " << cell.ToString();
       }
     }
@@ -320,7 +335,7 @@ TEST_F(GameAreaTest, PiecesKeepTheirGridLayoutInEveryGeometry) {
 }
 
 TEST_F(GameAreaTest, PiecesCycleThroughTheColours) {
-  area->shapeColors = {Color::FromHex("#FF0000"), Color::FromHex("#00FF00"), Color::FromHex("#0000FF")};
+  area->Authored().shapeColors = {Color::FromHex("#FF0000"), Color::FromHex("#00FF00"), Color::FromHex("#0000FF")};
   std::vector<int> cells;
   for (int i = 0; i < 7; ++i) {
     cells.push_back(10 + i);
@@ -330,7 +345,7 @@ TEST_F(GameAreaTest, PiecesCycleThroughTheColours) {
   area->SetupShapesContainer(7);
   area->CreateShapes(*level);
   auto colour = [&](int index) {
-    return area->shapeObjects[static_cast<std::size_t>(index)]->tiles[0]->tileBkg->color;
+    return area->ShapeObjects()[static_cast<std::size_t>(index)]->tiles[0]->tileBkg->color;
   };
   EXPECT_EQ(colour(0), colour(3));
   EXPECT_EQ(colour(0), colour(6));
@@ -340,14 +355,15 @@ TEST_F(GameAreaTest, PiecesCycleThroughTheColours) {
 
 TEST_F(GameAreaTest, ClearingReturnsEveryTileForTheNextLevel) {
   area->BuildLevel(Full(0, false, 3, 3));
-  const std::size_t madeBefore = area->squareTilePrefabs.EmptyGridTilePool->PoolObjects().size();
+  const std::size_t madeBefore = area->Authored().squareTilePrefabs.EmptyGridTilePool->PoolObjects().size();
   area->Clear();
   scene.FlushDestroyed();
-  EXPECT_TRUE(area->gridTiles.empty());
-  EXPECT_TRUE(area->shapeObjects.empty());
+  EXPECT_TRUE(area->GridTiles().empty());
+  EXPECT_TRUE(area->ShapeObjects().empty());
   EXPECT_EQ(tray->ChildCount(), 0);
   area->BuildLevel(Full(0, false, 3, 3));
-  EXPECT_EQ(area->squareTilePrefabs.EmptyGridTilePool->PoolObjects().size(), madeBefore) << "tiles were reused";
+  EXPECT_EQ(area->Authored().squareTilePrefabs.EmptyGridTilePool->PoolObjects().size(), madeBefore)
+      << "tiles were reused";
 }
 
 TEST(BoardTemplatesTest, PaletteHasTwelveDistinctColoursOfVaryingLightness) {
@@ -367,7 +383,7 @@ TEST(BoardTemplatesTest, PaletteHasTwelveDistinctColoursOfVaryingLightness) {
 TEST_F(GameAreaTest, SwitchingGeometryGivesEveryTileOfTheOldLevelBack) {
   area->BuildLevel(Full(2, false, 3, 3));
   area->DisplayHint(0);
-  const GameArea::TilePrefabs& hexagons = area->hexagonVerticalTilePrefabs;
+  const GameArea::TilePrefabs& hexagons = area->Authored().hexagonVerticalTilePrefabs;
   for (const ObjectPool* pool :
        {hexagons.TilePool.get(), hexagons.EmptyGridTilePool.get(), hexagons.BorderGridTilePool.get()}) {
     const auto objects = pool->PoolObjects();
@@ -381,10 +397,10 @@ TEST_F(GameAreaTest, SwitchingGeometryGivesEveryTileOfTheOldLevelBack) {
       EXPECT_TRUE(object->isInPool) << object->Owner()->Name();
       // Each pool keeps its free clones in its own folder of the pool container.
       ASSERT_NE(object->Owner()->Parent(), nullptr);
-      EXPECT_EQ(object->Owner()->Parent()->Parent(), area->poolContainer.Get())
+      EXPECT_EQ(object->Owner()->Parent()->Parent(), area->PoolContainer().Get())
           << "none was left inside a destroyed piece";
     }
   }
-  EXPECT_TRUE(area->hintShapeObjects.empty());
-  EXPECT_EQ(area->gridTiles.size(), 2u);
+  EXPECT_TRUE(area->HintShapeObjects().empty());
+  EXPECT_EQ(area->GridTiles().size(), 2u);
 }

@@ -38,7 +38,7 @@ std::string LevelRender::Render(const std::string& levelFile, const std::string&
 
   // The board as the game screen places it: most of the screen, a margin at the sides.
   GameArea* area = BoardTemplates::MakeStandaloneBoard(root);
-  if (GridLayout* layout = area->shapesContainer.Get()) {
+  if (GridLayout* layout = area->Authored().shapesContainer.Get()) {
     layout->spacing = {16, 16};
     layout->padding = {8, 8, 8, 8};
     layout->childAlignment = ChildAlignment::MiddleCenter;

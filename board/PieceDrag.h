@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "board/BoardPieces.h"
+#include "engine/Math.h"
+#include "engine/ui/PointerHandlers.h"
+
+namespace Tovrek::Tessary {
+
+class GameArea;
+
+// The player's drag of one piece with one finger: which pointer it follows, the piece it
+// carries and the preview of where that piece would land. Presses anywhere in the board's
+// rectangle reach it; only the pointer that went down first is followed. It holds what the
+// finger is doing, nothing of the level's state, which it changes through the board.
+class PieceDrag {
+public:
+  void OnPointerDown(GameArea& board, const Engine::PointerEventData& eventData);
+  void OnDrag(GameArea& board, const Engine::PointerEventData& eventData);
+  void OnPointerUp(GameArea& board, const Engine::PointerEventData& eventData);
+  // Forgets the carried piece and removes its preview; the press itself stays tracked until it
+  // lifts.
+  void Abandon();
+
+  bool IsPointerActive() const { return isPointerActive; }
+  const std::shared_ptr<BoardPiece>& ActivePiece() const { return activeShapeObject; }
+  const std::shared_ptr<BoardPiece>& Preview() const { return activeShapeObjectPlacement; }
+
+private:
+  bool TryStartDraggingShapeOnGrid(GameArea& board, Engine::Vec2 screenPosition);
+  bool TryStartDraggingShapeInContainer(GameArea& board, Engine::Vec2 screenPosition);
+  void SetShapeObjectAsActive(GameArea& board, const std::shared_ptr<BoardPiece>& shapeObject,
+                              Engine::Vec2 screenPosition);
+  void UpdateActiveShapeObjectPosition(GameArea& board, Engine::Vec2 screenPosition);
+  // The cell under the carried piece's anchor where the whole piece fits, if any.
+  std::optional<CellPos> TryGetValidGridCellPos(GameArea& board);
+  // Starts the glide of a released piece from where it was on the screen (world position and
+  // scale) to where it now belongs.
+  static void SettleShape(const GameArea& board, BoardPiece& shapeObject, Engine::Vec2 worldFrom,
+                          Engine::Vec2 scaleFrom);
+
+  bool isPointerActive = false;
+  int activePointerId = 0;
+  std::shared_ptr<BoardPiece> activeShapeObject;
+  std::shared_ptr<BoardPiece> activeShapeObjectPlacement;
+};
+
+}  // namespace Tovrek::Tessary
