@@ -9,14 +9,9 @@
 #include "engine/Log.h"
 #include "engine/io/FileStorage.h"
 #include "puzzle/solver/PiecePlacement.h"
-#include "services/CurrencyManager.h"
 #include "services/GameEventManager.h"
 #include "services/SaveManager.h"
-#include "services/SoundManager.h"
 #include "services/Utilities.h"
-#include "ui/IMobileAdsManager.h"
-#include "ui/PopupManager.h"
-#include "ui/ScreenManager.h"
 
 namespace Tovrek::Tessary {
 
@@ -48,7 +43,7 @@ void GameManager::Awake() {
   levelSaveDatas.clear();
   if (!LoadSave()) {
     numLevelsTillAd = numLevelsBetweenAds;
-    lastAdTimestamp = Now();
+    lastAdTimestamp = services.now();
   }
 }
 
@@ -97,7 +92,7 @@ bool GameManager::IsPackLocked(const PackInfo& pack) const {
 }
 
 bool GameManager::TryUnlockPackWithCoins(const PackInfo& pack) {
-  if (!TrySpend(CoinsCurrencyId, pack.unlockCoinsAmount)) {
+  if (!services.trySpend(CoinsCurrencyId, pack.unlockCoinsAmount)) {
     return false;
   }
   unlockedPacks.insert(pack.packId);
@@ -210,7 +205,7 @@ void GameManager::StartLevel(PackInfo& pack, LevelData& level) {
   activeLevelSaveData = GetLevelSaveData(level);
   activeTwinGroups = TwinGroups(level);
   SendEvent(GameEventManager::LevelStartedEventId);
-  ShowScreen(GameScreenId);
+  services.showScreen(GameScreenId);
   PaceInterstitialAd();
 }
 
@@ -222,12 +217,12 @@ void GameManager::PaceInterstitialAd() {
     return;
   }
   const double minMilliseconds = static_cast<double>(static_cast<std::int64_t>(minTimeBetweenAds) * 1000);
-  if (Now() - lastAdTimestamp < minMilliseconds) {
+  if (services.now() - lastAdTimestamp < minMilliseconds) {
     return;
   }
-  if (ShowInterstitialAd()) {
+  if (services.showInterstitialAd()) {
     numLevelsTillAd = numLevelsBetweenAds;
-    lastAdTimestamp = Now();
+    lastAdTimestamp = services.now();
   }
 }
 
@@ -246,7 +241,7 @@ void GameManager::NextLevel() {
   if (!level->TryParse()) {
     // Back to the list, where the broken level shows as one and a tap on it says why.
     Engine::Log::Warning("[GameManager] NextLevel | Level " + level->Id() + " is broken, back to the level list");
-    BackScreen();
+    services.backScreen();
     return;
   }
   StartLevel(*activePackInfo, *level);
@@ -324,7 +319,7 @@ void GameManager::ActiveLevelComplete() {
   const bool isFirstCompletion = last < index;
   const bool giftAwarded = isFirstCompletion && numLevelsForGift != 0 && number % numLevelsForGift == 0;
   if (giftAwarded) {
-    Give(CoinsCurrencyId, numCoinsPerGift);
+    services.give(CoinsCurrencyId, numCoinsPerGift);
   }
   SetLevelComplete(level);
   levelSaveDatas.erase(level.Id());
@@ -337,8 +332,8 @@ void GameManager::ActiveLevelComplete() {
       isLastLevel, isFirstCompletion, giftAwarded,     ClampToInt(static_cast<std::int64_t>(last) + 1),
       number,      numLevelsForGift,  numCoinsPerGift,
   };
-  PlaySound(LevelCompletedSoundId);
-  ShowPopup(LevelCompletePopupId, data, [this](bool cancelled, const std::vector<std::any>& outData) {
+  services.playSound(LevelCompletedSoundId);
+  services.showPopup(LevelCompletePopupId, data, [this](bool cancelled, const std::vector<std::any>& outData) {
     OnLevelCompletePopupClosed(cancelled, outData);
   });
   SendEvent(GameEventManager::ActiveLevelCompletedEventId);
@@ -352,9 +347,9 @@ void GameManager::OnLevelCompletePopupClosed(bool /*cancelled*/, const std::vect
   if (*action == "next_level") {
     NextLevel();
   } else if (*action == "back_to_level_list") {
-    BackScreen();
+    services.backScreen();
   } else if (*action == "back_to_bundle_list") {
-    BackToScreen(BundlesScreenId);
+    services.backToScreen(BundlesScreenId);
   }
 }
 
@@ -487,94 +482,10 @@ bool GameManager::LoadSave() {
 
 // ---- The rest of the game
 
-bool GameManager::TrySpend(const std::string& currencyId, int amount) {
-  if (services.trySpend) {
-    return services.trySpend(currencyId, amount);
-  }
-  if (CurrencyManager* currencies = CurrencyManager::Instance()) {
-    return currencies->TrySpend(currencyId, amount);
-  }
-  Engine::Log::Error("[GameManager] TrySpend | There is no currency manager, nothing can be bought");
-  return false;
-}
-
-void GameManager::Give(const std::string& currencyId, int amount) {
-  if (services.give) {
-    services.give(currencyId, amount);
-    return;
-  }
-  if (CurrencyManager* currencies = CurrencyManager::Instance()) {
-    currencies->Give(currencyId, amount);
-    return;
-  }
-  Engine::Log::Error("[GameManager] Give | There is no currency manager, " + std::to_string(amount) + " " + currencyId +
-                     " are lost");
-}
-
-void GameManager::PlaySound(const std::string& soundId) {
-  if (services.playSound) {
-    services.playSound(soundId);
-    return;
-  }
-  if (SoundManager* sounds = SoundManager::Instance()) {
-    sounds->Play(soundId);
-  }
-}
-
-void GameManager::ShowPopup(const std::string& popupId, const std::vector<std::any>& data,
-                            GameServices::PopupClosed closed) {
-  if (services.showPopup) {
-    services.showPopup(popupId, data, std::move(closed));
-    return;
-  }
-  if (PopupManager* popups = PopupManager::Instance()) {
-    popups->Show(popupId, data, std::move(closed));
-  }
-}
-
-void GameManager::ShowScreen(const std::string& screenId) {
-  if (services.showScreen) {
-    services.showScreen(screenId);
-    return;
-  }
-  if (ScreenManager* screens = ScreenManager::Instance()) {
-    screens->Show(screenId);
-  }
-}
-
-void GameManager::BackScreen() {
-  if (services.backScreen) {
-    services.backScreen();
-    return;
-  }
-  if (ScreenManager* screens = ScreenManager::Instance()) {
-    screens->Back();
-  }
-}
-
-void GameManager::BackToScreen(const std::string& screenId) {
-  if (services.backToScreen) {
-    services.backToScreen(screenId);
-    return;
-  }
-  if (ScreenManager* screens = ScreenManager::Instance()) {
-    screens->BackTo(screenId);
-  }
-}
-
-bool GameManager::ShowInterstitialAd() {
-  if (services.showInterstitialAd) {
-    return services.showInterstitialAd();
-  }
-  return IMobileAdsManager::Current().ShowInterstitialAd();
-}
-
 void GameManager::SendEvent(const std::string& eventId) {
   if (GameEventManager* events = GameEventManager::Instance()) {
     events->SendEvent(eventId, {});
   }
 }
-
-double GameManager::Now() const { return services.now ? services.now() : Utilities::SystemTimeInMilliseconds(); }
 
 }  // namespace Tovrek::Tessary

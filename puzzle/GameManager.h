@@ -50,8 +50,9 @@ public:
   bool unlockAllPacks = GameSettings::Instance().unlockAllPacks;
   bool unlockAllLevels = GameSettings::Instance().unlockAllLevels;
 
-  // How the level flow reaches coins, sound, popups, screens, ads and the clock.
-  GameServices services;
+  // How the level flow reaches coins, sound, popups, screens, ads and the clock; the app wires in
+  // the game's managers before the manager wakes.
+  GameServices services = GameServices::WithoutManagers();
 
   const std::vector<BundleInfo>& BundleInfos() const { return bundleInfos; }
 
@@ -137,16 +138,7 @@ private:
   // The mark of a pack, or -1 when nothing of it was completed.
   int LastCompletedLevel(const std::string& packId) const;
 
-  bool TrySpend(const std::string& currencyId, int amount);
-  void Give(const std::string& currencyId, int amount);
-  void PlaySound(const std::string& soundId);
-  void ShowPopup(const std::string& popupId, const std::vector<std::any>& data, GameServices::PopupClosed closed);
-  void ShowScreen(const std::string& screenId);
-  void BackScreen();
-  void BackToScreen(const std::string& screenId);
-  bool ShowInterstitialAd();
   void SendEvent(const std::string& eventId);
-  double Now() const;
 
   std::set<std::string> unlockedPacks;
   std::map<std::string, int> packLastCompletedLevel;

@@ -174,7 +174,7 @@ bool GameManager::TryUseHint(int& shapeIndex) {
   if (candidates.empty()) {
     return false;
   }
-  if (!freeHints && !TrySpend(CoinsCurrencyId, hintCoinCost)) {
+  if (!freeHints && !services.trySpend(CoinsCurrencyId, hintCoinCost)) {
     return false;
   }
   const int chosen =

@@ -8,11 +8,11 @@
 namespace Tovrek::Tessary {
 
 // Everything the game manager asks of the rest of the game while a level is played: coins, the
-// completion sound, the level complete popup, screen changes, interstitials and the clock. A hook
-// that is set replaces the game's own manager for that one call, which is how tests record what
-// the level flow does; a hook that is not set goes to the game's manager (currency, sound, popup,
-// screen and ads managers, the system clock), and when that manager is missing the call does what
-// the game does without it: nothing is bought, shown or played and no ad starts.
+// completion sound, the level complete popup, screen changes, interstitials and the clock. The
+// game manager only ever calls these; whoever builds the game decides what answers them. The app
+// wires in the game's own managers, tests wire in fakes that record what the level flow does.
+// The struct is never left with a hole: a game manager nobody wired starts with the game as it is
+// without its managers.
 struct GameServices {
   using PopupClosed = std::function<void(bool cancelled, const std::vector<std::any>& outData)>;
 
@@ -27,6 +27,11 @@ struct GameServices {
   std::function<bool()> showInterstitialAd;
   // Milliseconds since 1970-01-01 00:00 UTC, fraction included.
   std::function<double()> now;
+
+  // The game with no manager behind it: nothing is bought (each refusal is logged, and so are
+  // coins that had nowhere to go), nothing is shown or played, no ad starts; the clock is the
+  // system clock, which needs no manager.
+  static GameServices WithoutManagers();
 };
 
 }  // namespace Tovrek::Tessary

@@ -1,10 +1,10 @@
 #include "app/scene/GameScene.h"
 
-#include <any>
 #include <utility>
 #include <vector>
 
 #include "ads/MobileAdsManager.h"
+#include "app/ServiceSeams.h"
 #include "app/Theme.h"
 #include "app/scene/SceneBuilders.h"
 #include "app/scene/SceneKit.h"
@@ -70,11 +70,7 @@ bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Part
   auto* soundManager = managers->AddComponent<SoundManager>();
   auto* gameManager = managers->AddComponent<GameManager>();
   gameManager->bundleInfos = std::move(bundles);
-  gameManager->services.playSound = [](const std::string& soundId) {
-    if (SoundManager* sounds = SoundManager::Instance()) {
-      sounds->Play(soundId);
-    }
-  };
+  gameManager->services = ServiceSeams::GameManagerServices();
   auto* screenManager = managers->AddComponent<ScreenManager>();
   screenManager->homeScreenId = "main";
   screenManager->screens = {mainScreen, bundleScreen, levelListScreen, gameScreen};
@@ -93,12 +89,7 @@ bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Part
       ads->SetConsentStatus(personalised ? ConsentType::Personalized : ConsentType::NonPersonalized);
     }
   };
-  CurrencyManager::SetNotEnoughCurrencyPopupRequest(
-      [](const std::string& popupId, const CurrencyManager::Settings& currencySettings) {
-        if (PopupManager* popups = PopupManager::Instance()) {
-          popups->Show(popupId, {std::any(currencySettings)});
-        }
-      });
+  ServiceSeams::Install();
   InvokeOnMainThread::CreateInstance();
 
   if (hintPrice != nullptr) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AdsTestSupport.h"
+#include "TempFolder.h"
 #include "ads/AdMobNetworkHandler.h"
 #include "ads/local/LocalAdNetwork.h"
 #include "engine/SceneObject.h"
@@ -325,9 +326,8 @@ TEST_F(MobileAdsManagerTest, AskingWithoutAManagerMakesOne) {
 }
 
 TEST_F(MobileAdsManagerTest, ASavedNonPersonalisedConsentNeedsNoRegionCheckAndMarksEveryRequest) {
-  char pattern[] = "/tmp/tessary-ads-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::string folder = pattern;
+  const TempFolder scratch("ads");
+  const std::string folder = scratch.String();
   Engine::FileStorage::SetDataFolder(folder);
   SaveSettings::Reset();
   SaveMap section;
@@ -361,5 +361,4 @@ TEST_F(MobileAdsManagerTest, ASavedNonPersonalisedConsentNeedsNoRegionCheckAndMa
 
   Engine::FileStorage::SetDataFolder("");
   SaveSettings::Reset();
-  std::filesystem::remove_all(folder);
 }

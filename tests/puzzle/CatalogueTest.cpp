@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TempFolder.h"
 #include "puzzle/Catalogue.h"
 
 using namespace Tovrek::Tessary;
@@ -17,21 +18,19 @@ namespace {
 class CatalogueTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("tessary-catalogue-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = scratch.Path();
     std::filesystem::create_directories(dir / "levels");
     for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
       std::ofstream(dir / "levels" / name) << "t,0,false,1,1,2";
     }
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
   bool Load(const std::string& text) {
     return Catalogue::TryLoadFromText(text, "cat.json", dir.string(), bundles, error);
   }
   void Write(const std::string& text) { std::ofstream(dir / Catalogue::FileName) << text; }
 
+  TempFolder scratch{"catalogue"};
   std::filesystem::path dir;
   std::vector<BundleInfo> bundles;
   std::string error;

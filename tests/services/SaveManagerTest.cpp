@@ -12,6 +12,7 @@
 #include <random>
 #include <thread>
 
+#include "TempFolder.h"
 #include "TestLog.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -67,9 +68,7 @@ int FailingSync(int) {
 class SaveManagerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tessary-save-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folder = scratch.String();
     Engine::FileStorage::SetDataFolder(folder);
     SaveSettings::Reset();
     Engine::Time::Reset();
@@ -78,7 +77,6 @@ protected:
     Engine::FileStorage::SetSyncFunctionForTesting(nullptr);
     Engine::FileStorage::SetDataFolder("");
     SaveSettings::Reset();
-    fs::remove_all(folder);
   }
 
   // One run of the game: a save manager and a saveable per id, woken together like a scene.
@@ -115,6 +113,7 @@ protected:
   void WriteRaw(const std::string& bytes) { ASSERT_TRUE(Engine::FileStorage::WriteAll(SavePath(), bytes).ok); }
 
   TestLog log;
+  TempFolder scratch{"save"};
   std::string folder;
 };
 
@@ -566,9 +565,9 @@ TEST_F(SaveManagerTest, ASaveWithEveryBadSectionIsCopiedAsideOnce) {
 }
 
 TEST_F(SaveManagerTest, ALinkedSaveIsWrittenThroughInsideTheFolderAndRefusedOutsideIt) {
-  char outsidePattern[] = "/tmp/tessary-outside-XXXXXX";
-  ASSERT_NE(::mkdtemp(outsidePattern), nullptr);
-  const std::string outside = outsidePattern;
+  // Beside the data folder, so that "../" from the one reaches the other.
+  const TempFolder outsideScratch("outside");
+  const std::string outside = outsideScratch.String();
   fs::create_directories(folder + "/profiles");
   const std::string before = Utilities::EncryptDecrypt(R"({"game":{"level":1}})", SaveSettings::DefaultKey);
   const struct {
@@ -600,7 +599,6 @@ TEST_F(SaveManagerTest, ALinkedSaveIsWrittenThroughInsideTheFolderAndRefusedOuts
     EXPECT_EQ(written, c.followed ? R"({"game":{"level":2}})" : R"({"game":{"level":1}})");
     EXPECT_EQ(log.CountLevel(LogLevel::Error), errorsBefore + (c.followed ? 0 : 1)) << "a refusal is said once";
   }
-  fs::remove_all(outside);
 }
 
 // ---- Two copies of the game on one data folder, and a folder that cannot be written.

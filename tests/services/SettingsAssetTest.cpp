@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "TestLog.h"
 #include "engine/io/PackagedData.h"
 #include "services/SingletonSettingsAsset.h"
@@ -30,9 +31,7 @@ public:
 class SettingsAssetTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tessary-assets-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folder = scratch.String();
     fs::create_directories(folder + "/settings");
     Engine::PackagedData::SetFolder(folder);
     BoardTuning::Reset();
@@ -40,10 +39,10 @@ protected:
   void TearDown() override {
     BoardTuning::Reset();
     Engine::PackagedData::SetFolder("");
-    fs::remove_all(folder);
   }
   void WriteAsset(const std::string& text) { std::ofstream(folder + "/settings/BoardTuning.json") << text; }
   TestLog log;
+  TempFolder scratch{"assets"};
   std::string folder;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "TempFolder.h"
 #include "engine/Canvas.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -241,9 +242,8 @@ TEST(Utilities, CharToLowerOnlyTouchesAsciiCapitals) {
 }
 
 TEST(Utilities, FileSearchLooksInTheFolderBeforeItsSubfolders) {
-  char pattern[] = "/tmp/tessary-files-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const fs::path root = pattern;
+  const TempFolder scratch("files");
+  const fs::path root = scratch.Path();
   fs::create_directories(root / "sub" / "deeper");
   for (const fs::path& file : {root / "level.txt", root / "sub" / "pack.csv", root / "sub" / "deeper" / "pack.json",
                                root / "sub" / "deeper" / "level.csv"}) {
@@ -259,7 +259,6 @@ TEST(Utilities, FileSearchLooksInTheFolderBeforeItsSubfolders) {
       << "breadth first";
   EXPECT_EQ(Utilities::GetFilesRecursively(root.string(), "l?vel.*").size(), 2u);
   EXPECT_TRUE(Utilities::GetFilesRecursively((root / "missing").string(), "*").empty());
-  fs::remove_all(root);
 }
 
 TEST(Utilities, ColorDiffIsTheLabDistance) {

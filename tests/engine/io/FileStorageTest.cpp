@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TempFolder.h"
 #include "engine/Log.h"
 #include "engine/io/FileStorage.h"
 #include "engine/io/PackagedData.h"
@@ -20,15 +21,12 @@ class FileStorageTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Log::SetEcho(false);
-    char pattern[] = "/tmp/tessary-storage-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folder = scratch.String();
     target = folder + "/save.txt";
   }
   void TearDown() override {
     FileStorage::SetSyncFunctionForTesting(nullptr);
     fs::permissions(folder, fs::perms::owner_all);
-    fs::remove_all(folder);
     Log::SetEcho(true);
   }
   // Only the target (and whatever the test made) may be left: never a temporary file.
@@ -40,6 +38,7 @@ protected:
     std::sort(names.begin(), names.end());
     return names;
   }
+  TempFolder scratch{"storage"};
   std::string folder;
   std::string target;
 };

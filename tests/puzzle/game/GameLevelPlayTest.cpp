@@ -5,9 +5,6 @@
 
 #include "GameManagerFixture.h"
 #include "engine/Random.h"
-#include "services/CurrencyManager.h"
-#include "ui/PopupManager.h"
-#include "ui/ScreenManager.h"
 
 using namespace GameTest;
 using Positions = std::vector<std::optional<CellPos>>;
@@ -375,39 +372,6 @@ TEST_F(GameLevelPlay, TheSKeySavesAScreenshotInTheDataFolder) {
 
   manager->Update();
   EXPECT_EQ(Engine::Device::TakeScreenshotRequest(), "") << "only in the frame the key went down";
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(GameLevelPlay, WithoutHooksTheGamesOwnManagersAreAsked) {
-  CurrencyManager* currencies = nullptr;
-  StartRun([&currencies](GameManager& game) {
-    const auto now = game.services.now;
-    game.services = GameServices{};
-    game.services.now = now;
-    game.unlockAllLevels = true;
-    currencies = Engine::SceneObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
-    CurrencyInfo coinsInfo;
-    coinsInfo.id = "coins";
-    coinsInfo.startingAmount = 60;
-    currencies->currencyInfos = {coinsInfo};
-    Engine::SceneObject::Create("PopupManager")->AddComponent<PopupManager>();
-    Engine::SceneObject::Create("ScreenManager")->AddComponent<ScreenManager>();
-  });
-  ASSERT_EQ(currencies->GetAmount("coins"), 60);
-  PackInfo& pack = Pack();
-  manager->StartLevel(pack, Level(pack, 0));
-  EXPECT_GT(log.Errors("screenId: game") + log.Errors("with the id game"), 0)
-      << "the screen manager was asked for the game screen";
-  int shapeIndex = -1;
-  ASSERT_TRUE(manager->TryUseHint(shapeIndex));
-  EXPECT_EQ(currencies->GetAmount("coins"), 35);
-  Complete(Pack(0, 1), 4);
-  EXPECT_EQ(currencies->GetAmount("coins"), 85) << "the gift of the fifth level";
-  EXPECT_EQ(log.Errors("[PopupController] Popup with id level_complete does not exist"), 1);
-  EXPECT_TRUE(manager->TryUnlockPackWithCoins(Pack(0, 2)));  // price 0
 }
 
 }  // namespace

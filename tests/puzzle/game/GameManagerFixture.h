@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -93,16 +94,13 @@ protected:
   };
 
   void SetUp() override {
-    char pattern[] = "/tmp/tessary-game-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folder = scratch.String();
     Engine::FileStorage::SetDataFolder(folder);
     recorder.calls = &calls;
   }
   void TearDown() override {
     scene.reset();
     Engine::FileStorage::SetDataFolder("");
-    std::filesystem::remove_all(folder);
   }
 
   // `configure` runs on the new game manager before it wakes, as authored fields would be set.
@@ -203,6 +201,7 @@ protected:
     return count;
   }
 
+  TempFolder scratch{"game"};
   std::string folder;
   std::vector<BundleInfo> catalogue;
   std::unique_ptr<Engine::Scene> scene;

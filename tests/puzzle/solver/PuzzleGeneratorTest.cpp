@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 
+#include "TempFolder.h"
 #include "puzzle/Catalogue.h"
 #include "puzzle/LevelGeometry.h"
 #include "puzzle/generator/LevelDifficulty.h"
@@ -170,13 +171,7 @@ TEST(LevelOutlineTest, OutlinesCutCornersButRectKeepsEverything) {
 
 class PackBuilderTest : public testing::Test {
 protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("tessary-pack-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { dir = scratch.Path(); }
 
   std::string WriteConfig(const std::string& text) {
     const auto path = dir / "config.json";
@@ -184,6 +179,7 @@ protected:
     return path.string();
   }
 
+  TempFolder scratch{"pack"};
   std::filesystem::path dir;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -55,9 +56,7 @@ const std::string MissingCoins = "[CurrencyManager] TrySpend : The given currenc
 class CurrencyManagerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tessary-currency-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folder = scratch.String();
     Engine::FileStorage::SetDataFolder(folder);
     SaveSettings::Reset();
     Engine::Time::Reset();
@@ -70,7 +69,6 @@ protected:
     scene.reset();  // quitting saves; the folder must still be there
     CurrencyManager::SetNotEnoughCurrencyPopupRequest(nullptr);
     Engine::FileStorage::SetDataFolder("");
-    fs::remove_all(folder);
   }
 
   // One run of the game with the coins and stars defined; a saved JSON text, when given, is the
@@ -97,6 +95,7 @@ protected:
   }
 
   TestLog log;
+  TempFolder scratch{"currency"};
   std::string folder;
   std::unique_ptr<Engine::Scene> scene;
   CurrencyManager* manager = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -49,9 +50,7 @@ SoundInfo Entry(const std::string& id, SoundType type, bool playAndLoopOnStart, 
 class SoundManagerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tessary-sound-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folder = scratch.String();
     Engine::FileStorage::SetDataFolder(folder);
     SaveSettings::Reset();
     Engine::Time::Reset();
@@ -61,7 +60,6 @@ protected:
     scene.reset();
     Engine::AudioDevice::SetCurrent(nullptr);
     Engine::FileStorage::SetDataFolder("");
-    fs::remove_all(folder);
   }
 
   // Builds the scene and runs its first frame, in which the manager starts.
@@ -116,6 +114,7 @@ protected:
 
   TestLog log;
   Engine::SilentAudioDevice device;
+  TempFolder scratch{"sound"};
   std::string folder;
   std::unique_ptr<Engine::Scene> scene;
   SoundManager* manager = nullptr;
