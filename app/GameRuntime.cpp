@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
+#include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/io/FileStorage.h"
@@ -118,7 +119,7 @@ int GameRuntime::Run(const SceneBuilder& buildScene) {
     platformOptions.fixedDt = *options.fixedDt;
   }
   std::string error;
-  std::unique_ptr<Platform> platform = Platform::Create(platformOptions, error);
+  std::unique_ptr<Platform> platform = Runtime::CreatePlatform(platformOptions, error);
   if (!platform) {
     std::fprintf(stderr, "tessary: %s\n", error.c_str());
     return 2;
@@ -132,8 +133,7 @@ int GameRuntime::Run(const SceneBuilder& buildScene) {
   int exitCode = 0;
   {
     Scene scene;
-    scene.SetHooks({[] { EventSystem::ProcessInput(); }, [&scene] { LayoutPass::Run(scene); },
-                    [&] { platform->DrawFrame(scene); }});
+    Runtime::Wire(scene, {.drawOn = platform.get()});
     platform->onApplicationPause = [&scene](bool paused) { scene.SendApplicationPause(paused); };
     {
       Scene::Build build;

@@ -15,6 +15,7 @@
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/io/FileStorage.h"
@@ -107,7 +108,7 @@ public:
     options.width = width;
     options.height = height;
     options.assetsDir = TESSARY_SOURCE_ASSETS;
-    platform = Engine::Platform::Create(options, error);
+    platform = Engine::Runtime::CreatePlatform(options, error);
     if (!platform) {
       return;
     }
@@ -115,14 +116,7 @@ public:
     Engine::Device::ResetQuit();
     Engine::EventSystem::Reset();
     scene = std::make_unique<Engine::Scene>();
-    Engine::Platform* drawOn = draw ? platform.get() : nullptr;
-    Engine::Scene* s = scene.get();
-    scene->SetHooks({[] { Engine::EventSystem::ProcessInput(); }, [s] { Engine::LayoutPass::Run(*s); },
-                     [s, drawOn] {
-                       if (drawOn != nullptr) {
-                         drawOn->DrawFrame(*s);
-                       }
-                     }});
+    Engine::Runtime::Wire(*scene, {.drawOn = draw ? platform.get() : nullptr});
     {
       Engine::Scene::Build build;
       if (!GameScene::BuildFrom((root / "assets").string(), error, &parts)) {

@@ -10,7 +10,7 @@
 #include "board/GameArea.h"
 #include "engine/Input.h"
 #include "engine/headless/HeadlessPlatform.h"
-#include "engine/render/Renderer.h"
+#include "engine/sdl/Renderer.h"
 #include "engine/ui/ScrollView.h"
 #include "screens/LevelListScreen.h"
 #include "services/GameEventManager.h"

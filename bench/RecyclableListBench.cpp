@@ -5,6 +5,7 @@
 
 #include "engine/Canvas.h"
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -41,7 +42,7 @@ static void BM_RecyclableListScrollFrame(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   {
     Scene scene;
-    scene.SetHooks({nullptr, [&scene] { LayoutPass::Run(scene); }, nullptr});
+    Runtime::Wire(scene, {.input = false});
     SceneObject* canvas = SceneObject::Create("canvas");
     canvas->AddComponent<Canvas>();
     SceneObject* viewport = SceneObject::Create("list", canvas);

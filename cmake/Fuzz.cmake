@@ -36,7 +36,7 @@ if(TESSARY_FUZZ)
     endif()
   endforeach()
   file(WRITE ${coverage_ignorelist} "${ignored}")
-  foreach(module engine services ui puzzle board ads screens app)
+  foreach(module ${tessary_layers})
     target_compile_options(tessary_${module} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
                                                      -fsanitize-coverage-ignorelist=${coverage_ignorelist}
                                                      -fno-sanitize-recover=all -fno-omit-frame-pointer
@@ -47,8 +47,14 @@ if(TESSARY_FUZZ)
     get_filename_component(fuzz_name ${fuzz_dir} NAME)
     if(EXISTS ${fuzz_dir}/${fuzz_name}.cpp)
       add_executable(fuzz_${fuzz_name} ${fuzz_dir}/${fuzz_name}.cpp)
-      target_link_libraries(fuzz_${fuzz_name} PRIVATE tessary_app)
-      target_include_directories(fuzz_${fuzz_name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+      # The level and catalogue readers stand on the puzzle model alone, without SDL.
+      if(fuzz_name MATCHES "^(level_file|catalogue)$")
+        target_link_libraries(fuzz_${fuzz_name} PRIVATE tessary_puzzle_model)
+      else()
+        target_link_libraries(fuzz_${fuzz_name} PRIVATE tessary_app)
+      endif()
+      tessary_include_folder(fuzz_${fuzz_name} fuzz_include fuzz/FuzzCheck.h)
+      target_include_directories(fuzz_${fuzz_name} PRIVATE ${fuzz_include} ${CMAKE_SOURCE_DIR}/tests)
       tessary_warnings(fuzz_${fuzz_name})
       target_compile_options(fuzz_${fuzz_name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
                                                        -fno-omit-frame-pointer -Wno-unknown-warning-option)

@@ -22,11 +22,9 @@ class AudioDevice;  // engine/audio
 
 // What the launcher runs the game on: a window with sound, or a headless twin that draws the same
 // pixels offscreen, plays silently in step with game time and takes no input but the script's.
+// The backends live in their own folders (engine/sdl, engine/headless); engine/Runtime.h makes one.
 class Platform {
 public:
-  // Null and an error text ("no display: ... run with --headless or under a virtual display
-  // (xvfb-run)") when it cannot start.
-  static std::unique_ptr<Platform> Create(const PlatformOptions& options, std::string& error);
   virtual ~Platform() = default;
   virtual bool IsHeadless() const = 0;
   // Turns this frame's window events into input events, key presses, screen size changes and

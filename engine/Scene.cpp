@@ -249,7 +249,8 @@ void Scene::StopRoutinesOf(const Component* owner) {
 
 void Scene::StopRoutinesBelow(const SceneObject* object) {
   for (auto& entry : routines) {
-    if (!entry->stopped && (entry->owner->owner == object || entry->owner->owner->IsDescendantOf(object))) {
+    const Component* owner = entry->owner.Get();
+    if (!entry->stopped && owner != nullptr && (owner->owner == object || owner->owner->IsDescendantOf(object))) {
       entry->stopped = true;
     }
   }

@@ -13,7 +13,7 @@ namespace Tovrek::Engine {
 // phases in their fixed order and frees destroyed objects at the end of each frame:
 //   input → updates (Start first for new components) → routines → layout → draw
 //   → end-of-frame routines → deferred destruction.
-// Input, layout and drawing are hooks that the platform installs.
+// Input, layout and drawing are hooks that the frame runner installs (engine/Runtime.h).
 class Scene {
 public:
   Scene();
@@ -81,7 +81,7 @@ private:
   enum class Phase { Update, EndOfFrame };
   struct RoutineEntry {
     RoutineId id = 0;
-    Component* owner = nullptr;
+    Handle<Component> owner;  // reads as none once the component is freed
     FrameRoutine routine;
     bool stopped = false;
     bool running = false;

@@ -1,16 +1,18 @@
 #include "engine/SharedLibrary.h"
 
-#include <SDL.h>
+#include <dlfcn.h>
 
 namespace Tovrek::Engine {
 
 std::unique_ptr<SharedLibrary> SharedLibrary::Open(std::initializer_list<const char*> files, std::string& error) {
   std::string reasons;
   for (const char* file : files) {
-    if (void* handle = SDL_LoadObject(file)) {
+    void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+    const char* loaderError = dlerror();
+    if (handle != nullptr) {
       return std::unique_ptr<SharedLibrary>(new SharedLibrary(handle, file));
     }
-    std::string reason = SDL_GetError();
+    std::string reason = std::string("Failed loading ") + file + ": " + (loaderError != nullptr ? loaderError : "");
     if (reason.find(file) == std::string::npos) {
       reason = std::string(file) + ": " + reason;
     }
@@ -20,10 +22,18 @@ std::unique_ptr<SharedLibrary> SharedLibrary::Open(std::initializer_list<const c
   return nullptr;
 }
 
-SharedLibrary::~SharedLibrary() { SDL_UnloadObject(handle); }
+SharedLibrary::~SharedLibrary() {
+  if (handle != nullptr) {
+    dlclose(handle);
+  }
+}
 
 void* SharedLibrary::Symbol(const char* name, std::string& error) const {
-  void* symbol = SDL_LoadFunction(handle, name);
+  void* symbol = dlsym(handle, name);
+  if (symbol == nullptr) {
+    // Some loaders still name C functions with a leading underscore.
+    symbol = dlsym(handle, (std::string("_") + name).c_str());
+  }
   if (symbol == nullptr) {
     error = file + " has no " + name + " (an older version than the game needs?)";
   }

@@ -38,17 +38,14 @@ VoiceId SilentAudioDevice::Play(const std::shared_ptr<AudioClip>& clip, bool loo
   voice.length = clip->Length();
   voice.loop = loop;
   voice.volume = volume;
-  voice.startAt = Time::GameTime() + std::max(0.0f, delay);
+  voice.clock.startAt = Time::GameTime() + std::max(0.0f, delay);
   voice.offset = std::clamp(static_cast<double>(offset), 0.0, voice.length);
   const VoiceId id = NextVoiceId();
   voices[id] = voice;
   return id;
 }
 
-double SilentAudioDevice::Elapsed(const Voice& voice, double now) {
-  const double until = voice.paused ? voice.pausedAt : now;
-  return std::max(0.0, until - voice.startAt - voice.pausedFor);
-}
+double SilentAudioDevice::Elapsed(const Voice& voice, double now) { return voice.clock.Elapsed(now); }
 
 bool SilentAudioDevice::Ended(const Voice& voice, double now) {
   if (voice.loop) {
@@ -59,33 +56,26 @@ bool SilentAudioDevice::Ended(const Voice& voice, double now) {
 
 bool SilentAudioDevice::IsPlaying(VoiceId voice) {
   const auto found = voices.find(voice);
-  return found != voices.end() && !found->second.paused && !Ended(found->second, Time::GameTime());
+  return found != voices.end() && !found->second.clock.paused && !Ended(found->second, Time::GameTime());
 }
 
 bool SilentAudioDevice::IsPaused(VoiceId voice) {
   const auto found = voices.find(voice);
-  return found != voices.end() && found->second.paused;
+  return found != voices.end() && found->second.clock.paused;
 }
 
 void SilentAudioDevice::SetPaused(VoiceId voice, bool paused) {
   const auto found = voices.find(voice);
-  if (found == voices.end() || found->second.paused == paused) {
+  if (found == voices.end() || found->second.clock.paused == paused) {
     return;
   }
-  Voice& v = found->second;
+  VoiceClock& clock = found->second.clock;
   const double now = Time::GameTime();
   if (paused) {
-    v.paused = true;
-    v.pausedAt = now;
+    clock.Pause(now);
   } else {
-    // A pause freezes the clip where it is, and a delay that has not run out yet with it.
-    const double pause = now - v.pausedAt;
-    if (v.pausedAt < v.startAt) {
-      v.startAt += pause;
-    } else {
-      v.pausedFor += pause;
-    }
-    v.paused = false;
+    // Paused during its delay, the clip had not started yet.
+    clock.Resume(now, clock.pausedAt >= clock.startAt);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/VoiceClock.h"
 
 namespace Tovrek::Engine {
 
@@ -28,11 +29,8 @@ private:
     double length = 0;
     bool loop = false;
     float volume = 1;
-    double startAt = 0;  // game time the clip starts sounding
     double offset = 0;
-    bool paused = false;
-    double pausedAt = 0;
-    double pausedFor = 0;
+    VoiceClock clock;
   };
   // Seconds of the clip that have sounded, not wrapped for loops.
   static double Elapsed(const Voice& voice, double now);

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "engine/Device.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/UIRenderer.h"
+#include "engine/sdl/Renderer.h"
+#include "engine/sdl/UIRenderer.h"
 
 namespace Tovrek::Engine {
 

@@ -1,6 +1,5 @@
 #include "engine/io/FileStorage.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -37,6 +37,35 @@ std::string WithoutTrailingSeparator(std::string path) {
     path.pop_back();
   }
   return path;
+}
+
+// The desktop's place for a program's own files: $XDG_DATA_HOME/<org>/<app>/, or
+// $HOME/.local/share/<org>/<app>/ without it, made (owner only) when missing. Empty, with the
+// reason in `error`, when neither variable is set or a folder cannot be made.
+std::string UserDataFolder(const std::string& org, const std::string& app, std::string& error) {
+  const char* base = std::getenv("XDG_DATA_HOME");
+  std::string append = "/";
+  if (base == nullptr) {
+    base = std::getenv("HOME");
+    if (base == nullptr) {
+      error = "neither XDG_DATA_HOME nor HOME environment is set";
+      return "";
+    }
+    append = "/.local/share/";
+  }
+  std::string folder = base;
+  if (!folder.empty() && folder.back() == '/') {
+    append.erase(0, 1);
+  }
+  folder += append + (org.empty() ? "" : org + "/") + app + "/";
+  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+    const std::string step = folder.substr(0, slash);
+    if (mkdir(step.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = "Couldn't create directory '" + step + "': '" + std::strerror(errno) + "'";
+      return "";
+    }
+  }
+  return folder;
 }
 
 std::string ErrnoText(const std::string& what, const std::string& path) {
@@ -104,13 +133,13 @@ std::string FileStorage::DataFolder() {
       return State().folder;
     }
   }
-  std::string folder;
-  if (char* pref = SDL_GetPrefPath("Tovrek", "Tessary")) {
-    folder = WithoutTrailingSeparator(pref);
-    SDL_free(pref);
-  } else {
-    Log::Error(std::string("[FileStorage] No private data folder: ") + SDL_GetError());
+  std::string error;
+  std::string folder = UserDataFolder("Tovrek", "Tessary", error);
+  if (folder.empty()) {
+    Log::Error("[FileStorage] No private data folder: " + error);
     folder = ".";
+  } else {
+    folder = WithoutTrailingSeparator(folder);
   }
   std::lock_guard lock(State().mutex);
   State().folder = folder;

@@ -9,9 +9,9 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/audio/MixerAudioDevice.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/UIRenderer.h"
+#include "engine/sdl/MixerAudioDevice.h"
+#include "engine/sdl/Renderer.h"
+#include "engine/sdl/UIRenderer.h"
 
 namespace Tovrek::Engine {
 

@@ -20,7 +20,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/headless/HeadlessCanvas.h"
-#include "engine/render/UIRenderer.h"
+#include "engine/sdl/UIRenderer.h"
 #include "engine/ui/Image.h"
 
 using namespace Tovrek::Engine;

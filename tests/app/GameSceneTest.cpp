@@ -9,6 +9,7 @@
 #include "ads/MobileAdsManager.h"
 #include "app/scene/GameScene.h"
 #include "engine/Device.h"
+#include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -74,7 +75,7 @@ protected:
 
   void Start() {
     scene = std::make_unique<Scene>();
-    scene->SetHooks({nullptr, [this] { LayoutPass::Run(*scene); }, nullptr});
+    Runtime::Wire(*scene, {.input = false});
     {
       Scene::Build build;
       std::string error;

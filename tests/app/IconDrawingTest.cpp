@@ -18,7 +18,7 @@
 #include "engine/Canvas.h"
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessCanvas.h"
-#include "engine/render/ShapeRasterizer.h"
+#include "engine/sdl/ShapeRasterizer.h"
 #include "engine/ui/Image.h"
 
 using namespace Tovrek;

@@ -8,6 +8,7 @@
 #include "engine/Canvas.h"
 #include "engine/Device.h"
 #include "engine/Input.h"
+#include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
@@ -27,7 +28,7 @@ protected:
     Time::Reset();
     Device::SetScreen({540, 1200}, 160);  // letterboxed: the reference area is 540 × 960, bars above and below
     EventSystem::Reset();
-    scene.SetHooks({[] { EventSystem::ProcessInput(); }, {}, {}});
+    Runtime::Wire(scene, {.layout = false});
     canvas = SceneObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
     canvas->Node().Stretch();
@@ -109,11 +110,10 @@ TEST_F(ScriptDriverTest, TapTextSkipsWhatCannotBeTappedAndFailsWithTheLine) {
 TEST_F(ScriptDriverTest, DragDeliversDownMovesAndUpOnSeparateFrames) {
   std::vector<InputEvent> seen;
   // Watch the queue instead of the event system: every frame takes what the driver queued.
-  scene.SetHooks({[&] {
-                    for (auto& e : Input::TakeAll()) seen.push_back(e);
-                  },
-                  {},
-                  {}});
+  Runtime::Wire(scene, {.input = false, .layout = false});
+  scene.GetHooks().input = [&] {
+    for (auto& e : Input::TakeAll()) seen.push_back(e);
+  };
   std::string error;
   ASSERT_EQ(Play("pointer 3\ndrag 100 100 200 300 4\n", error), ScriptDriver::Status::Finished) << error;
   ASSERT_EQ(seen.size(), 6u);

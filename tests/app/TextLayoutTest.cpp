@@ -12,13 +12,14 @@
 
 #include "app/scene/GameScene.h"
 #include "engine/Device.h"
+#include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/headless/HeadlessCanvas.h"
 #include "engine/io/FileStorage.h"
 #include "engine/io/PackagedData.h"
-#include "engine/render/UIRenderer.h"
+#include "engine/sdl/UIRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
@@ -100,7 +101,7 @@ protected:
     screen = std::make_unique<HeadlessCanvas>(size.width, size.height, TESSARY_SOURCE_ASSETS);
     ASSERT_TRUE(screen->IsValid()) << screen->Error();
     scene = std::make_unique<Scene>();
-    scene->SetHooks({nullptr, [this] { LayoutPass::Run(*scene); }, nullptr});
+    Runtime::Wire(*scene, {.input = false});
     {
       Scene::Build build;
       std::string error;

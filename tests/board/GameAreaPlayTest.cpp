@@ -13,6 +13,7 @@
 #include "engine/Device.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -64,7 +65,7 @@ protected:
     Time::Reset();
     Device::SetScreen({1080, 1920}, 160);
     EventSystem::Reset();
-    scene.SetHooks({{}, [this] { LayoutPass::Run(scene); }, {}});
+    Runtime::Wire(scene, {.input = false});
     SceneObject* canvas = SceneObject::Create("canvas");
     canvas->AddComponent<Canvas>();
     events = SceneObject::Create("events")->AddComponent<GameEventManager>();

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/audio/MixerLibrary.h"
+#include "engine/sdl/MixerLibrary.h"
 #include "engine/net/CurlLibrary.h"
-#include "engine/render/ImageLibrary.h"
+#include "engine/sdl/ImageLibrary.h"
 
 using namespace Tovrek::Engine;
 

@@ -12,9 +12,9 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # The native build compiles the desktop build's folders, in the same order.
-desktop_modules="$(sed -n 's/^tessary_module(\([a-z_]*\) .*/\1/p' "$src/CMakeLists.txt" | tr '\n' ' ' | sed 's/ $//')"
+desktop_modules="$(sed -n 's/^set(tessary_folders \(.*\))$/\1/p' "$src/cmake/Layers.cmake")"
 android_modules="$(sed -n 's/^set(TESSARY_MODULES \(.*\))$/\1/p' "$app/jni/CMakeLists.txt")"
-[ -n "$desktop_modules" ] || fail "found no tessary_module() in CMakeLists.txt"
+[ -n "$desktop_modules" ] || fail "found no tessary_folders in cmake/Layers.cmake"
 [ "$desktop_modules" = "$android_modules" ] ||
   fail "android/app/jni/CMakeLists.txt builds '$android_modules', the desktop builds '$desktop_modules'"
 for module in $android_modules; do

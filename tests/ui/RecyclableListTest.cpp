@@ -10,6 +10,7 @@
 
 #include "engine/Canvas.h"
 #include "engine/Device.h"
+#include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
@@ -53,9 +54,7 @@ protected:
   void SetUp() override {
     Time::Reset();
     Device::SetScreen({1080, 1920}, 160);
-    Scene::Hooks hooks;
-    hooks.layout = [this] { LayoutPass::Run(scene); };
-    scene.SetHooks(std::move(hooks));
+    Runtime::Wire(scene, {.input = false});
     SceneObject* canvas = SceneObject::Create("canvas");
     canvas->AddComponent<Canvas>();
 

@@ -6,8 +6,13 @@
 //   solve FILE... [--max N]     count the solutions of each level as the player sees them
 //   generate [options]          cut a grid into random pieces and write the level file
 //   pack --config FILE          build whole packs and their catalogue
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -16,7 +21,6 @@
 
 #include "GenerateCommand.h"
 #include "LevelCheck.h"
-#include "LevelRender.h"
 #include "PackCommand.h"
 #include "SolveCommand.h"
 #include "engine/Log.h"
@@ -183,18 +187,19 @@ int main(int argc, char** argv) {
     if (files.size() != 2) {
       return Usage("render needs a level file and an output PNG");
     }
-#ifdef TESSARY_SOURCE_ASSETS
-    const std::string assetsDir = TESSARY_SOURCE_ASSETS;
-#else
-    const std::string assetsDir = "assets";
-#endif
-    const std::string error = LevelRender::Render(files[0], files[1], width, height, assetsDir);
-    if (!error.empty()) {
-      std::cout << files[0] << ": error: " << error << "\n";
-      return 1;
-    }
-    std::cout << files[1] << "\n";
-    return 0;
+    // Drawing needs the board and a screen, which the rest of this tool does without: the
+    // drawing is done by tessary-level-render, installed next to this tool.
+    std::error_code failed;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
+    const std::string drawer = (self.parent_path() / "tessary-level-render").string();
+    const std::string widthText = std::to_string(width);
+    const std::string heightText = std::to_string(height);
+    std::cout.flush();
+    const char* drawArgs[] = {drawer.c_str(),    files[0].c_str(),   files[1].c_str(),
+                              widthText.c_str(), heightText.c_str(), nullptr};
+    execv(drawer.c_str(), const_cast<char* const*>(drawArgs));
+    std::cout << files[0] << ": error: cannot start " << drawer << ": " << std::strerror(errno) << "\n";
+    return 1;
   }
   return Usage("unknown command " + command);
 }

@@ -9,7 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioPlayer.h"
-#include "engine/audio/MixerAudioDevice.h"
+#include "engine/sdl/MixerAudioDevice.h"
 #include "engine/audio/SilentAudioDevice.h"
 
 using namespace Tovrek::Engine;

@@ -8,7 +8,7 @@
 #include "engine/Device.h"
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessCanvas.h"
-#include "engine/render/UIRenderer.h"
+#include "engine/sdl/UIRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 

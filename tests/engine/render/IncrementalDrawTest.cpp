@@ -10,8 +10,8 @@
 
 #include "engine/render/DamageRegion.h"
 #include "engine/render/DrawFixture.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/Renderer.h"
+#include "engine/sdl/DrawList.h"
+#include "engine/sdl/Renderer.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/RectMask.h"
 

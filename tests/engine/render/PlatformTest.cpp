@@ -1,4 +1,5 @@
 #include "engine/Platform.h"
+#include "engine/Runtime.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -68,7 +69,7 @@ bool ReadPng(const std::string& path, PngInfo& info) {
 TEST(HeadlessPlatform, RunsTheFixedStepAndWritesTheRequestedScreenshot) {
   Testing::ScreenGuard screenGuard;
   std::string error;
-  std::unique_ptr<Platform> platform = Platform::Create(Options(true), error);
+  std::unique_ptr<Platform> platform = Runtime::CreatePlatform(Options(true), error);
   ASSERT_NE(platform, nullptr) << error;
   EXPECT_TRUE(platform->IsHeadless());
   EXPECT_TRUE(platform->PumpEvents());
@@ -104,7 +105,7 @@ TEST(HeadlessPlatform, RunsTheFixedStepAndWritesTheRequestedScreenshot) {
 TEST(HeadlessPlatform, AScreenshotThatCannotBeWrittenIsReportedAndLogged) {
   Testing::ScreenGuard screenGuard;
   std::string error;
-  std::unique_ptr<Platform> platform = Platform::Create(Options(true), error);
+  std::unique_ptr<Platform> platform = Runtime::CreatePlatform(Options(true), error);
   ASSERT_NE(platform, nullptr) << error;
   Scene scene;
   BuildRedScreen();
@@ -129,7 +130,7 @@ TEST(SdlPlatform, WithoutADisplayItSaysHowToRunInstead) {
   const std::string saved = previous != nullptr ? previous : "";
   setenv("SDL_VIDEODRIVER", "no-such-display", 1);
   std::string error;
-  std::unique_ptr<Platform> platform = Platform::Create(Options(false), error);
+  std::unique_ptr<Platform> platform = Runtime::CreatePlatform(Options(false), error);
   if (previous != nullptr) {
     setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
   } else {
@@ -146,7 +147,7 @@ TEST(SdlPlatform, DrawsAWindowFrameAndItsScreenshot) {
   }
   Testing::ScreenGuard screenGuard;
   std::string error;
-  std::unique_ptr<Platform> platform = Platform::Create(Options(false), error);
+  std::unique_ptr<Platform> platform = Runtime::CreatePlatform(Options(false), error);
   ASSERT_NE(platform, nullptr) << error;
   EXPECT_FALSE(platform->IsHeadless());
   EXPECT_TRUE(platform->PumpEvents());
@@ -211,7 +212,7 @@ TEST(SdlPlatform, AWindowShowsEachFinishedFrameWhenOnlyPartsAreDrawnAgainAndAfte
   }
   Testing::ScreenGuard screenGuard;
   std::string error;
-  std::unique_ptr<Platform> platform = Platform::Create(Options(false), error);
+  std::unique_ptr<Platform> platform = Runtime::CreatePlatform(Options(false), error);
   ASSERT_NE(platform, nullptr) << error;
   auto* window = dynamic_cast<SdlPlatform*>(platform.get());
   ASSERT_NE(window, nullptr);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/headless/HeadlessCanvas.h"
-#include "engine/render/Renderer.h"
+#include "engine/sdl/Renderer.h"
 
 using namespace Tovrek::Engine;
 

@@ -1,4 +1,4 @@
-#include "engine/render/ShapeRasterizer.h"
+#include "engine/sdl/ShapeRasterizer.h"
 
 #include "engine/headless/HeadlessCanvas.h"
 

@@ -25,6 +25,7 @@
 #include "engine/Device.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"
+#include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/io/FileStorage.h"
@@ -194,7 +195,7 @@ protected:
     options.width = 270;
     options.height = 480;
     options.assetsDir = TESSARY_SOURCE_ASSETS;
-    std::unique_ptr<Platform> created = Platform::Create(options, error);
+    std::unique_ptr<Platform> created = Runtime::CreatePlatform(options, error);
     platform.reset(static_cast<SdlPlatform*>(created.release()));
     if (platform != nullptr) {
       platform->onApplicationPause = [this](bool paused) { scene.SendApplicationPause(paused); };

@@ -5,6 +5,7 @@
 #include "engine/Canvas.h"
 #include "engine/Device.h"
 #include "engine/Input.h"
+#include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -25,10 +26,7 @@ protected:
     (void)Input::TakeAll();
     EventSystem::Reset();
     EventSystem::SetDragThreshold(10);
-    Scene::Hooks hooks;
-    hooks.input = [] { EventSystem::ProcessInput(); };
-    hooks.layout = [this] { LayoutPass::Run(scene); };
-    scene.SetHooks(std::move(hooks));
+    Runtime::Wire(scene, {});
     canvas = SceneObject::Create("canvas");
     canvas->AddComponent<Canvas>();
   }

@@ -1,4 +1,4 @@
-#include "engine/render/TextRenderer.h"
+#include "engine/sdl/TextRenderer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/render/Renderer.h"
+#include "engine/sdl/Renderer.h"
 #include "engine/render/RichText.h"
 
 namespace Tovrek::Engine {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/Texture.h"
+#include "engine/sdl/Texture.h"
 #include "engine/ui/Image.h"
 
 namespace Tovrek::Engine {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "engine/render/ShapeRasterizer.h"
-#include "engine/render/TextRenderer.h"
+#include "engine/sdl/ShapeRasterizer.h"
+#include "engine/sdl/TextRenderer.h"
 
 namespace Tovrek::Engine {
 

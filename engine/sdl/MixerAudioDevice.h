@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/VoiceClock.h"
 
 struct Mix_Chunk;
 
@@ -53,13 +54,10 @@ private:
     std::shared_ptr<AudioClip> clip;  // keeps the converted bytes alive while they sound
     bool loop = false;
     float volume = 1;
-    double startAt = 0;
     double offset = 0;
     int channel = -1;  // -1 until it starts
     Mix_Chunk* chunk = nullptr;
-    bool paused = false;
-    double pausedAt = 0;
-    double pausedFor = 0;
+    VoiceClock clock;
   };
   struct ConversionResult {
     bool ok = false;

@@ -1,4 +1,4 @@
-#include "engine/audio/MixerLibrary.h"
+#include "engine/sdl/MixerLibrary.h"
 
 namespace Tovrek::Engine {
 

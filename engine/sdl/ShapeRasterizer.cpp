@@ -1,11 +1,11 @@
-#include "engine/render/ShapeRasterizer.h"
+#include "engine/sdl/ShapeRasterizer.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 
-#include "engine/render/Renderer.h"
+#include "engine/sdl/Renderer.h"
 
 namespace Tovrek::Engine {
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "engine/Handle.h"
-#include "engine/render/Texture.h"
+#include "engine/sdl/Texture.h"
 #include "engine/ui/TextLabel.h"
 
 typedef struct _TTF_Font TTF_Font;

@@ -1,4 +1,4 @@
-#include "engine/render/UIRenderer.h"
+#include "engine/sdl/UIRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "engine/Canvas.h"
 #include "engine/Scene.h"
-#include "engine/render/Renderer.h"
+#include "engine/sdl/Renderer.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"

@@ -11,8 +11,8 @@
 #include "engine/Math.h"
 #include "engine/render/ClipStack.h"
 #include "engine/render/DamageRegion.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/Texture.h"
+#include "engine/sdl/DrawList.h"
+#include "engine/sdl/Texture.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

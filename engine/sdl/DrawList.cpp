@@ -1,10 +1,10 @@
-#include "engine/render/DrawList.h"
+#include "engine/sdl/DrawList.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "engine/render/Texture.h"
+#include "engine/sdl/Texture.h"
 
 namespace Tovrek::Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/audio/MixerAudioDevice.h"
+#include "engine/sdl/MixerAudioDevice.h"
 
 #include <SDL.h>
 
@@ -10,7 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "engine/audio/MixerLibrary.h"
+#include "engine/sdl/MixerLibrary.h"
 
 namespace Tovrek::Engine {
 
@@ -202,7 +202,7 @@ VoiceId MixerAudioDevice::Play(const std::shared_ptr<AudioClip>& clip, bool loop
   voice.clip = clip;
   voice.loop = loop;
   voice.volume = volume;
-  voice.startAt = Time::GameTime() + std::max(0.0f, delay);
+  voice.clock.startAt = Time::GameTime() + std::max(0.0f, delay);
   voice.offset = std::clamp(static_cast<double>(offset), 0.0, static_cast<double>(clip->Length()));
   const VoiceId id = NextVoiceId();
   auto& stored = voices[id] = std::move(voice);
@@ -245,7 +245,7 @@ bool MixerAudioDevice::Start(VoiceId id, Voice& voice) {
   channelFinished[channel].store(false);
   mix.Volume(channel, MixVolume(voice.volume));
   voice.channel = channel;
-  voice.startAt = Time::GameTime();
+  voice.clock.startAt = Time::GameTime();
   channelVoice[channel] = id;
   return true;
 }
@@ -300,37 +300,33 @@ void MixerAudioDevice::StopAll() {
 bool MixerAudioDevice::IsPlaying(VoiceId voice) {
   Collect();
   const auto found = voices.find(voice);
-  return found != voices.end() && !found->second.paused;
+  return found != voices.end() && !found->second.clock.paused;
 }
 
 bool MixerAudioDevice::IsPaused(VoiceId voice) {
   const auto found = voices.find(voice);
-  return found != voices.end() && found->second.paused;
+  return found != voices.end() && found->second.clock.paused;
 }
 
 void MixerAudioDevice::SetPaused(VoiceId voice, bool paused) {
   const auto found = voices.find(voice);
-  if (found == voices.end() || found->second.paused == paused) {
+  if (found == voices.end() || found->second.clock.paused == paused) {
     return;
   }
   Voice& v = found->second;
   const double now = Time::GameTime();
   if (paused) {
-    v.paused = true;
-    v.pausedAt = now;
+    v.clock.Pause(now);
     if (v.channel >= 0) {
       mix.Pause(v.channel);
     }
     return;
   }
-  const double pause = now - v.pausedAt;
-  if (v.channel < 0) {
-    v.startAt += pause;
-  } else {
-    v.pausedFor += pause;
+  // A voice still waiting for its channel has not started.
+  v.clock.Resume(now, v.channel >= 0);
+  if (v.channel >= 0) {
     mix.Resume(v.channel);
   }
-  v.paused = false;
 }
 
 void MixerAudioDevice::SetVolume(VoiceId voice, float volume) {
@@ -351,9 +347,8 @@ float MixerAudioDevice::Position(VoiceId voice) {
   if (v.channel < 0) {
     return static_cast<float>(v.offset);
   }
-  const double until = v.paused ? v.pausedAt : Time::GameTime();
   const double length = v.clip->Length();
-  const double position = v.offset + std::max(0.0, until - v.startAt - v.pausedFor);
+  const double position = v.offset + v.clock.Elapsed(Time::GameTime());
   if (v.loop && length > 0) {
     return static_cast<float>(std::fmod(position, length));
   }
@@ -370,7 +365,7 @@ void MixerAudioDevice::Update() {
   const double now = Time::GameTime();
   std::vector<VoiceId> failed;
   for (auto& [id, voice] : voices) {
-    if (voice.channel < 0 && !voice.paused && now >= voice.startAt && !Start(id, voice)) {
+    if (voice.channel < 0 && !voice.clock.paused && now >= voice.clock.startAt && !Start(id, voice)) {
       failed.push_back(id);
     }
   }

@@ -1,4 +1,4 @@
-#include "engine/render/ImageLibrary.h"
+#include "engine/sdl/ImageLibrary.h"
 
 namespace Tovrek::Engine {
 

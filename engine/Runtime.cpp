@@ -1,0 +1,32 @@
+#include "engine/Runtime.h"
+
+#include "engine/Scene.h"
+#include "engine/headless/HeadlessPlatform.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutPass.h"
+
+namespace Tovrek::Engine {
+
+std::unique_ptr<Platform> Runtime::CreatePlatform(const PlatformOptions& options, std::string& error) {
+  if (options.headless) {
+    return HeadlessPlatform::Create(options, error);
+  }
+  return SdlPlatform::Create(options, error);
+}
+
+void Runtime::Wire(Scene& scene, Phases phases) {
+  Scene::Hooks hooks;
+  if (phases.input) {
+    hooks.input = [] { EventSystem::ProcessInput(); };
+  }
+  if (phases.layout) {
+    hooks.layout = [&scene] { LayoutPass::Run(scene); };
+  }
+  if (Platform* platform = phases.drawOn) {
+    hooks.draw = [&scene, platform] { platform->DrawFrame(scene); };
+  }
+  scene.SetHooks(std::move(hooks));
+}
+
+}  // namespace Tovrek::Engine
