@@ -4,7 +4,6 @@
 #include "app/UiDump.h"
 #include "board/GameArea.h"
 #include "engine/Canvas.h"
-#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -91,7 +90,7 @@ std::string CurrentPopup() {
 }  // namespace
 
 Autoplayer::Autoplayer(int levels_, int pointerId_, std::ostream* out_)
-    : levels(levels_), pointerId(pointerId_), out(out_) {}
+    : levels(levels_), pointer(pointerId_), out(out_) {}
 
 Autoplayer::~Autoplayer() = default;
 
@@ -118,30 +117,11 @@ Autoplayer::Status Autoplayer::Step() {
     return Status::Done;
   }
   // Work in progress first: a tap is down then up on two frames, a drag one frame per point.
-  if (tap) {
-    InputEvent event;
-    event.pointerId = pointerId;
-    event.isTouch = pointerId >= 0;
-    event.position = tap->screen;
-    event.type = tap->stage == 0 ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
-    Input::Queue(event);
-    if (++tap->stage == 2) {
-      tap.reset();
-      Wait(SettleFrames);
-    }
-    return Status::Running;
-  }
-  if (dragStep < dragPath.size()) {
-    InputEvent event;
-    event.pointerId = pointerId;
-    event.isTouch = pointerId >= 0;
-    event.position = dragPath[dragStep];
-    event.type = dragStep == 0                     ? InputEvent::Type::PointerDown
-                 : dragStep + 1 == dragPath.size() ? InputEvent::Type::PointerUp
-                                                   : InputEvent::Type::PointerMove;
-    Input::Queue(event);
-    if (++dragStep == dragPath.size()) {
-      Wait(SettleFrames * 2);  // let the list settle
+  if (!stroke.Finished()) {
+    const PointerStroke::Event event = stroke.Next();
+    pointer.Queue(event.type, event.point);
+    if (stroke.Finished()) {
+      Wait(settleAfterStroke);
     }
     return Status::Running;
   }
@@ -168,7 +148,7 @@ Autoplayer::Status Autoplayer::Step() {
     }
     return Status::Done;
   }
-  if (Decide()) {
+  if (TryDecide()) {
     idleFrames = 0;
     return Status::Running;
   }
@@ -189,32 +169,33 @@ Autoplayer::Status Autoplayer::Step() {
   return Status::Running;
 }
 
-bool Autoplayer::TapObject(SceneObject* object) {
+bool Autoplayer::TryTap(SceneObject* object) {
   if (object == nullptr || !Tappable(*object)) {
     return false;
   }
   Log::Info("[Autoplay] tap " + object->Path());
-  tap = std::make_unique<Tap>();
-  tap->screen = CentreOnScreen(*object);
+  stroke = PointerStroke::Tap(CentreOnScreen(*object));
+  settleAfterStroke = SettleFrames;
   return true;
 }
 
-bool Autoplayer::TapNamed(const std::string& name) {
+bool Autoplayer::TryTapNamed(const std::string& name) {
   Scene* scene = Scene::Current();
-  return scene != nullptr && TapObject(FindActive(scene->Root(), name));
+  return scene != nullptr && TryTap(FindActive(scene->Root(), name));
 }
 
 void Autoplayer::ScrollList(SceneObject* scrollView, float units) {
   const UINode& viewport = scrollView->GetComponent<ScrollView>()->Viewport();
   const Vec2 centre = viewport.LocalToScreen(viewport.GetRect().Center());
   const float pixels = units * Canvas::ScaleFactor();
-  // A slow drag (no fling): press, twelve moves, release.
-  dragPath.clear();
-  dragStep = 0;
+  // A slow drag (no fling): press, twelve moves, release where the last move went.
+  std::vector<Vec2> path;
   for (int i = 0; i <= 12; ++i) {
-    dragPath.push_back(centre + Vec2{0, -pixels * 0.5f + pixels * static_cast<float>(i) / 12.0f});
+    path.push_back(centre + Vec2{0, -pixels * 0.5f + pixels * static_cast<float>(i) / 12.0f});
   }
-  dragPath.push_back(dragPath.back());
+  path.push_back(path.back());
+  stroke = PointerStroke(std::move(path));
+  settleAfterStroke = SettleFrames * 2;  // let the list settle
 }
 
 PackInfo* Autoplayer::TargetPack() {
@@ -238,7 +219,7 @@ PackInfo* Autoplayer::TargetPack() {
   return nullptr;
 }
 
-bool Autoplayer::Decide() {
+bool Autoplayer::TryDecide() {
   if (!ScreenManager::Exists() || !GameManager::Exists()) {
     error = "the game's managers are missing";
     return false;
@@ -248,7 +229,7 @@ bool Autoplayer::Decide() {
   Scene* scene = Scene::Current();
   if (SceneObject* ad = scene->FindTopLevel("LocalAdNetwork Interstitial"); ad != nullptr && ad->ActiveSelf()) {
     SceneObject* close = ad->Find("Background/Close");
-    if (close != nullptr && TapObject(close)) {
+    if (close != nullptr && TryTap(close)) {
       if (out != nullptr) {
         *out << "autoplay: closed an interstitial ad" << std::endl;
       }
@@ -273,25 +254,25 @@ bool Autoplayer::Decide() {
   }
   const std::string popup = CurrentPopup();
   if (!popup.empty()) {
-    return OnPopup(popup);
+    return TryAnswerPopup(popup);
   }
   const std::string screen = ScreenManager::Instance()->CurrentScreenId();
   if (screen == "main") {
-    return TapNamed("PlayButton");
+    return TryTapNamed("PlayButton");
   }
   if (screen == "bundles") {
-    return OnBundles();
+    return TryPickPack();
   }
   if (screen == "pack_levels") {
-    return OnLevelList();
+    return TryPickLevel();
   }
   if (screen == "game") {
-    return OnGame();
+    return TryPlaceNextPiece();
   }
   return false;
 }
 
-bool Autoplayer::OnPopup(const std::string& popupId) {
+bool Autoplayer::TryAnswerPopup(const std::string& popupId) {
   if (popupId == "level_complete") {
     GameManager* game = GameManager::Instance();
     // Only a level this run played counts, once: the popup may have been open before it began
@@ -309,18 +290,19 @@ bool Autoplayer::OnPopup(const std::string& popupId) {
     LevelData* level = game->ActiveLevelData();
     const bool hasNext =
         pack != nullptr && level != nullptr && level->LevelIndex() + 1 < static_cast<int>(pack->LevelDatas().size());
-    return hasNext ? TapNamed("NextLevelButton") : (TapNamed("LevelListButton") || TapNamed("BackToMenuButton"));
+    return hasNext ? TryTapNamed("NextLevelButton")
+                   : (TryTapNamed("LevelListButton") || TryTapNamed("BackToMenuButton"));
   }
   if (popupId == "purchase_pack") {
-    return TapNamed("UnlockButton") || TapNamed("CloseButton");
+    return TryTapNamed("UnlockButton") || TryTapNamed("CloseButton");
   }
   if (popupId == "consent") {
-    return TapNamed("NonPersonalisedButton");
+    return TryTapNamed("NonPersonalisedButton");
   }
-  return TapNamed("CloseButton");
+  return TryTapNamed("CloseButton");
 }
 
-bool Autoplayer::OnBundles() {
+bool Autoplayer::TryPickPack() {
   PackInfo* target = TargetPack();
   if (target == nullptr) {
     error = "every pack is finished or too dear";
@@ -340,7 +322,7 @@ bool Autoplayer::OnBundles() {
   SceneObject* header = FindActive(scene->Root(), "BundleName");
   const TextLabel* headerLabel = header != nullptr ? header->GetComponent<TextLabel>() : nullptr;
   if (targetBundle != nullptr && headerLabel != nullptr && headerLabel->text != targetBundle->bundleName) {
-    return TapNamed("RightButton");
+    return TryTapNamed("RightButton");
   }
   for (PackListItem* item : scene->FindAll<PackListItem>(false)) {
     const TextLabel* name = item->nameText.Get();
@@ -355,19 +337,19 @@ bool Autoplayer::OnBundles() {
         return true;
       }
       scrollTries = 0;
-      return TapObject(item->Owner());
+      return TryTap(item->Owner());
     }
   }
   return false;
 }
 
-bool Autoplayer::OnLevelList() {
+bool Autoplayer::TryPickLevel() {
   GameManager* game = GameManager::Instance();
   Scene* scene = Scene::Current();
   LevelListScreen* list = scene->FindFirst<LevelListScreen>(false);
   PackInfo* pack = list != nullptr ? list->currentPackInfo : nullptr;
   if (pack == nullptr) {
-    return TapNamed("BackButton");
+    return TryTapNamed("BackButton");
   }
   // The first level of the pack not finished yet; a finished pack sends us back for the next.
   LevelData* target = nullptr;
@@ -378,7 +360,7 @@ bool Autoplayer::OnLevelList() {
     }
   }
   if (target == nullptr || TargetPack() != pack) {
-    return TapNamed("BackButton");
+    return TryTapNamed("BackButton");
   }
   const std::string number = std::to_string(target->LevelIndex() + 1);
   int lowestShown = -1;
@@ -392,7 +374,7 @@ bool Autoplayer::OnLevelList() {
     }
     if (label->text == number) {
       scrollTries = 0;
-      return TapObject(item->Owner());
+      return TryTap(item->Owner());
     }
     lowestShown = std::max(lowestShown, std::atoi(label->text.c_str()));
   }
@@ -413,7 +395,7 @@ bool Autoplayer::OnLevelList() {
   return true;
 }
 
-bool Autoplayer::OnGame() {
+bool Autoplayer::TryPlaceNextPiece() {
   GameManager* game = GameManager::Instance();
   LevelData* level = game->ActiveLevelData();
   LevelSaveData* state = game->ActiveLevelSaveData();
@@ -440,7 +422,7 @@ bool Autoplayer::OnGame() {
                         *state->placedCellPositions[index] == anchor;
     if (!placed) {
       Log::Info("[Autoplay] place piece " + std::to_string(shape.index) + " at " + anchor.ToString());
-      placer = std::make_unique<PiecePlacer>(shape.index, anchor.x, anchor.y, pointerId);
+      placer = std::make_unique<PiecePlacer>(shape.index, anchor.x, anchor.y, pointer.Id());
       ++placements;
       return true;
     }

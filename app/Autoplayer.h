@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/PiecePlacer.h"
+#include "app/ScriptPointer.h"
 #include "engine/Math.h"
 
 namespace Tovrek::Engine {
@@ -37,34 +38,30 @@ public:
   int FailedLevels() const { return failed; }
 
 private:
-  struct Tap {
-    Engine::Vec2 screen;
-    int stage = 0;
-  };
-
-  bool Decide();
-  bool OnPopup(const std::string& popupId);
-  bool OnBundles();
-  bool OnLevelList();
-  bool OnGame();
-  bool TapObject(Engine::SceneObject* object);
-  bool TapNamed(const std::string& name);
+  // Each step picks the next touch for what is on screen and says whether it found one; false
+  // means nothing to do there yet (a popup on its way, a list still moving).
+  bool TryDecide();
+  bool TryAnswerPopup(const std::string& popupId);
+  bool TryPickPack();
+  bool TryPickLevel();
+  bool TryPlaceNextPiece();
+  bool TryTap(Engine::SceneObject* object);
+  bool TryTapNamed(const std::string& name);
   void ScrollList(Engine::SceneObject* scrollView, float units);
   PackInfo* TargetPack();
   void CountLevel(bool ok, const std::string& why);
   void Wait(int frames) { waitFrames = frames; }
 
   int levels;
-  int pointerId;
+  ScriptPointer pointer;
   std::ostream* out;
   int completed = 0;
   int failed = 0;
   int waitFrames = 0;
   int idleFrames = 0;  // frames without anything to do; too many means the game is stuck
   int scrollTries = 0;
-  std::unique_ptr<Tap> tap;
-  std::vector<Engine::Vec2> dragPath;
-  std::size_t dragStep = 0;
+  PointerStroke stroke;  // a tap or a scroll in progress, in screen pixels
+  int settleAfterStroke = 0;
   std::unique_ptr<PiecePlacer> placer;
   PackInfo* preferredPack = nullptr;  // the pack on screen when autoplay began
   bool looked = false;

@@ -2,7 +2,6 @@
 
 #include "board/GameArea.h"
 #include "engine/Canvas.h"
-#include "engine/Input.h"
 #include "engine/Scene.h"
 
 namespace Tovrek::Tessary {
@@ -14,7 +13,7 @@ constexpr int Corrections = 3;  // steering moves after the lift; each one halve
 }
 
 PiecePlacer::PiecePlacer(int shapeIndex_, int column_, int row_, int pointerId_)
-    : shapeIndex(shapeIndex_), column(column_), row(row_), pointerId(pointerId_) {}
+    : shapeIndex(shapeIndex_), column(column_), row(row_), pointer(pointerId_) {}
 
 GameArea* PiecePlacer::ActiveBoard() {
   Scene* scene = Scene::Current();
@@ -27,15 +26,6 @@ GameArea* PiecePlacer::ActiveBoard() {
     }
   }
   return nullptr;
-}
-
-void PiecePlacer::Queue(int type, Vec2 screen) {
-  InputEvent event;
-  event.type = static_cast<InputEvent::Type>(type);
-  event.pointerId = pointerId;
-  event.isTouch = pointerId >= 0;
-  event.position = screen;
-  Input::Queue(event);
 }
 
 bool PiecePlacer::Aim(Vec2& anchorScreen, Vec2& targetScreen) {
@@ -70,9 +60,6 @@ bool PiecePlacer::Aim(Vec2& anchorScreen, Vec2& targetScreen) {
 }
 
 PiecePlacer::Status PiecePlacer::Step() {
-  const int down = static_cast<int>(InputEvent::Type::PointerDown);
-  const int move = static_cast<int>(InputEvent::Type::PointerMove);
-  const int up = static_cast<int>(InputEvent::Type::PointerUp);
   Vec2 anchor{};
   Vec2 target{};
   if (step == 0) {
@@ -80,20 +67,20 @@ PiecePlacer::Status PiecePlacer::Step() {
       return Status::Failed;
     }
     finger = anchor;  // press on the anchor cell itself: in the tray and on the grid alike
-    Queue(down, finger);
+    pointer.Press(finger);
   } else if (step == 1) {
     // Lift well past the drag threshold so that the piece hangs above the finger.
     finger += Vec2{0, 60 * Canvas::ScaleFactor()};
-    Queue(move, finger);
+    pointer.MoveTo(finger);
   } else if (step <= 1 + Corrections) {
     if (!Aim(anchor, target)) {
-      Queue(up, finger);
+      pointer.Release(finger);
       return Status::Failed;
     }
     finger += target - anchor;
-    Queue(move, finger);
+    pointer.MoveTo(finger);
   } else if (step == 2 + Corrections) {
-    Queue(up, finger);
+    pointer.Release(finger);
   } else {
     return Status::Done;
   }

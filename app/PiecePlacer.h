@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/ScriptPointer.h"
 #include "engine/Math.h"
 
 namespace Tovrek::Tessary {
@@ -26,12 +27,11 @@ public:
 
 private:
   bool Aim(Engine::Vec2& anchorScreen, Engine::Vec2& targetScreen);
-  void Queue(int type, Engine::Vec2 screen);
 
   int shapeIndex;
   int column;
   int row;
-  int pointerId;
+  ScriptPointer pointer;
   int step = 0;
   Engine::Vec2 finger{};
   std::string error;

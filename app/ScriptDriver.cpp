@@ -130,13 +130,8 @@ bool ScriptDriver::Fail(const std::string& why) {
   return false;
 }
 
-void ScriptDriver::QueuePointer(int type, Vec2 scriptPosition) {
-  InputEvent event;
-  event.type = static_cast<InputEvent::Type>(type);
-  event.pointerId = pointerId;
-  event.isTouch = pointerId >= 0;
-  event.position = ToScreen(scriptPosition.x, scriptPosition.y);
-  Input::Queue(event);
+void ScriptDriver::QueuePointer(InputEvent::Type type, Vec2 scriptPosition) const {
+  ScriptPointer(pointerId).Queue(type, ToScreen(scriptPosition.x, scriptPosition.y));
 }
 
 ScriptDriver::Status ScriptDriver::Step() {
@@ -150,8 +145,7 @@ ScriptDriver::Status ScriptDriver::Step() {
     }
     ++next;
     started = false;
-    stepsDone = 0;
-    plannedPath.clear();
+    stroke = {};
     placer.reset();
     autoplayer.reset();
   }
@@ -161,9 +155,6 @@ ScriptDriver::Status ScriptDriver::Step() {
 bool ScriptDriver::RunCurrent() {
   const ScriptCommand& command = commands[next];
   const auto& n = command.numbers;
-  const int down = static_cast<int>(InputEvent::Type::PointerDown);
-  const int move = static_cast<int>(InputEvent::Type::PointerMove);
-  const int up = static_cast<int>(InputEvent::Type::PointerUp);
   switch (command.kind) {
     case Kind::Wait:
       if (!started) {
@@ -192,7 +183,10 @@ bool ScriptDriver::RunCurrent() {
         event.key = command.text;
         Input::Queue(event);
       } else {
-        QueuePointer(command.kind == Kind::Down ? down : command.kind == Kind::Move ? move : up, {n[0], n[1]});
+        QueuePointer(command.kind == Kind::Down   ? InputEvent::Type::PointerDown
+                     : command.kind == Kind::Move ? InputEvent::Type::PointerMove
+                                                  : InputEvent::Type::PointerUp,
+                     {n[0], n[1]});
       }
       return false;
     case Kind::Tap:
@@ -217,19 +211,13 @@ bool ScriptDriver::RunCurrent() {
           steps = n.size() > 4 ? static_cast<int>(n[4]) : DefaultDragSteps;
         }
         // down, the moves, up: one frame each, as a finger would.
-        plannedPath.push_back(from);
-        for (int i = 1; i <= steps; ++i) {
-          plannedPath.push_back(Vec2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
-        }
-        plannedPath.push_back(to);
+        stroke = PointerStroke::Line(from, to, steps);
       }
-      if (stepsDone >= static_cast<int>(plannedPath.size())) {
+      if (stroke.Finished()) {
         return true;
       }
-      const bool first = stepsDone == 0;
-      const bool last = stepsDone + 1 == static_cast<int>(plannedPath.size());
-      QueuePointer(first ? down : last ? up : move, plannedPath[static_cast<std::size_t>(stepsDone)]);
-      ++stepsDone;
+      const PointerStroke::Event event = stroke.Next();
+      QueuePointer(event.type, event.point);
       return false;
     }
     case Kind::Pointer:

@@ -9,6 +9,7 @@
 #include "app/Autoplayer.h"
 #include "app/PiecePlacer.h"
 #include "app/Script.h"
+#include "app/ScriptPointer.h"
 #include "engine/Math.h"
 
 namespace Tovrek::Engine {
@@ -53,7 +54,7 @@ private:
   // Runs the current command for this frame; returns true when it is done.
   bool RunCurrent();
   bool Fail(const std::string& why);
-  void QueuePointer(int type, Engine::Vec2 scriptPosition);
+  void QueuePointer(Engine::InputEvent::Type type, Engine::Vec2 scriptPosition) const;
 
   std::vector<ScriptCommand> commands;
   Hooks hooks;
@@ -61,10 +62,9 @@ private:
   int pointerId = -1;  // the mouse, until a `pointer` command picks a finger
   // Progress of the current multi-frame command.
   bool started = false;
-  int stepsDone = 0;
   double waitUntil = 0;
   std::uint64_t frameUntil = 0;
-  std::vector<Engine::Vec2> plannedPath;
+  PointerStroke stroke;  // in script coordinates
   std::unique_ptr<PiecePlacer> placer;
   std::unique_ptr<Autoplayer> autoplayer;
   int autoplayFailures = 0;

@@ -19,6 +19,8 @@ public:
   static void SetActive(CloneRecorder* recorder);
 
   void Record(HandleBase* handle) { handles.push_back(handle); }
+  // A handle that ends while the clone is made (a copy's short-lived local) is not remapped.
+  void Forget(const HandleBase* handle) { std::erase(handles, handle); }
   const std::vector<HandleBase*>& Recorded() const { return handles; }
 
 private:
@@ -36,16 +38,30 @@ public:
 protected:
   HandleBase() = default;
   explicit HandleBase(const Object* object) { Retarget(object); }
-  HandleBase(const HandleBase& other) : slot(other.slot), generation(other.generation) {
+  // Copies and assignments alike are recorded while a clone is made: a component's hand-written
+  // copy may fill its handles in its body rather than its member list.
+  HandleBase(const HandleBase& other) : slot(other.slot), generation(other.generation) { RecordForClone(); }
+  HandleBase& operator=(const HandleBase& other) {
+    slot = other.slot;
+    generation = other.generation;
+    RecordForClone();
+    return *this;
+  }
+  ~HandleBase() {
+    if (CloneRecorder* recorder = CloneRecorder::Active()) {
+      recorder->Forget(this);
+    }
+  }
+
+  std::uint32_t slot = 0;
+  std::uint32_t generation = 0;
+
+private:
+  void RecordForClone() {
     if (CloneRecorder* recorder = CloneRecorder::Active(); recorder != nullptr && slot != 0) {
       recorder->Record(this);
     }
   }
-  HandleBase& operator=(const HandleBase& other) = default;
-  ~HandleBase() = default;
-
-  std::uint32_t slot = 0;
-  std::uint32_t generation = 0;
 };
 
 // A reference to a scene object or component that reads as none once its target is destroyed.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "engine/Time.h"
 
@@ -150,8 +151,15 @@ void SendDestroyHooks(SceneObject& object) {
 }  // namespace
 
 void Scene::FlushDestroyed() {
-  // Destroy hooks may destroy more; a few rounds settle every chain that ends.
-  for (int round = 0; round < 16 && destroyPending; ++round) {
+  // Destroy hooks may destroy more, one round per link of the chain. Every chain that ends is
+  // settled here, in the frame it began; one that is still going after this many rounds is a
+  // hook that destroys what it makes itself, and leaving it for later frames would hide that.
+  constexpr int MaxRounds = 1000;
+  for (int round = 0; destroyPending; ++round) {
+    if (round == MaxRounds) {
+      throw std::logic_error("destroy hooks still destroy more objects after " + std::to_string(MaxRounds) +
+                             " rounds: a hook destroys what it creates");
+    }
     destroyPending = false;
     std::vector<SceneObject*> objects;
     std::vector<Component*> loose;

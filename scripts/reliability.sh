@@ -8,7 +8,9 @@
 #   tsan    the main-thread queue and the local ad network under ThreadSanitizer
 #   soak    --autoplay 1, a pause and a full restart, over SOAK_LEVELS levels (default: all) under ASan + LSan
 #   valgrind the same soak for VALGRIND_LEVELS levels (default 3) under valgrind memcheck
-# With no argument it runs them all. Builds go to build/h13-*.
+# With no argument it runs them all. Builds go to folders named for what they hold: build/fuzz (the
+# fuzzers), build/reliability (the reliability tests and the plain game), build/tsan,
+# build/soak-asan (the game under ASan for the soak).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${JOBS:-8}"
@@ -31,19 +33,19 @@ run_fuzz() {
   local runs="${FUZZ_RUNS:-1000000}" seconds="${FUZZ_SECONDS:-0}"
   local targets=()
   for dir in "$root"/fuzz/*/; do targets+=("fuzz_$(basename "$dir")"); done
-  build h13-fuzz "${targets[@]}" -- -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++-14}" -DTESSARY_FUZZ=ON -DTESSARY_TESTS=OFF
+  build fuzz "${targets[@]}" -- -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++-14}" -DTESSARY_FUZZ=ON -DTESSARY_TESTS=OFF
   local status=0
   for dir in "$root"/fuzz/*/; do
     local name work log
     name="$(basename "$dir")"
     work="$(mktemp -d)"
-    log="$root/build/h13-fuzz/fuzz_$name.log"
+    log="$root/build/fuzz/fuzz_$name.log"
     cp "$dir"/corpus/* "$work"/ 2>/dev/null || true
     local limit=(-runs="$runs")
     [ "$seconds" != 0 ] && limit=(-max_total_time="$seconds")
-    if ASAN_OPTIONS="halt_on_error=1:detect_leaks=1" "$root/build/h13-fuzz/fuzz_$name" "${limit[@]}" \
+    if ASAN_OPTIONS="halt_on_error=1:detect_leaks=1" "$root/build/fuzz/fuzz_$name" "${limit[@]}" \
          -max_len=65536 -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
-         -artifact_prefix="$root/build/h13-fuzz/crash-$name-" "$work" >"$log" 2>&1; then
+         -artifact_prefix="$root/build/fuzz/crash-$name-" "$work" >"$log" 2>&1; then
       echo "fuzz $name: $(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}') executions, 0 crashes"
     else
       echo "fuzz $name: FAILED, see $log"; status=1
@@ -54,18 +56,18 @@ run_fuzz() {
 }
 
 run_trials() {
-  build h13-rel tests_reliability --
+  build reliability tests_reliability --
   local kills="${TESSARY_KILL_TRIALS:-1000}"
   local levelKills="${TESSARY_LEVEL_KILL_TRIALS:-$((kills / 10 > 3 ? kills / 10 : 3))}"
-  TESSARY_KILL_TRIALS="$kills" TESSARY_LEVEL_KILL_TRIALS="$levelKills" "$root/build/h13-rel/tests_reliability" \
+  TESSARY_KILL_TRIALS="$kills" TESSARY_LEVEL_KILL_TRIALS="$levelKills" "$root/build/reliability/tests_reliability" \
     --gtest_filter='SaveReliabilityTest.*:LiveGameSaveTest.*' | grep -E '^\[ figures|^\[  (PASSED|FAILED)'
 }
 
 run_tsan() {
-  build h13-tsan tests_reliability -- -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
+  build tsan tests_reliability -- -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
-  local log="$root/build/h13-tsan/tsan.log"
-  TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1" "$root/build/h13-tsan/tests_reliability" \
+  local log="$root/build/tsan/tsan.log"
+  TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1" "$root/build/tsan/tests_reliability" \
     --gtest_filter='ThreadReliabilityTest.*' --gtest_repeat="${TSAN_REPEAT:-20}" >"$log" 2>&1 || true
   local reports passed
   reports="$(grep -c 'WARNING: ThreadSanitizer' "$log" || true)"
@@ -76,7 +78,7 @@ run_tsan() {
 
 # Levels completed so far, read from a save file.
 progress() {
-  "$root/build/h13-rel/tessary-save" decode "$1" 2>/dev/null |
+  "$root/build/reliability/tessary-save" decode "$1" 2>/dev/null |
     python3 -c 'import json,sys; d=json.load(sys.stdin); print(sum(e["last_completed_level"]+1 for e in d["game"]["last_completed"]))' 2>/dev/null ||
     echo 0
 }
@@ -106,17 +108,17 @@ soak() {  # soak LEVELS RUNNER... : one process per level, each starting from th
 }
 
 run_soak() {
-  build h13-asan tessary -- -DTESSARY_SANITIZE=ON
-  build h13-rel tessary-save --
+  build soak-asan tessary -- -DTESSARY_SANITIZE=ON
+  build reliability tessary-save --
   local total
   total="$(python3 -c 'import json,sys; print(sum(len(p["levels"]) for b in json.load(open(sys.argv[1]))["bundles"] for p in b["packs"]))' "$root/assets/catalogue.json")"
-  soak "${SOAK_LEVELS:-$total}" "$root/build/h13-asan/tessary"
+  soak "${SOAK_LEVELS:-$total}" "$root/build/soak-asan/tessary"
 }
 
 run_valgrind() {
-  build h13-rel tessary tessary-save --
+  build reliability tessary tessary-save --
   soak "${VALGRIND_LEVELS:-3}" valgrind --error-exitcode=9 --leak-check=full --errors-for-leak-kinds=definite \
-    "$root/build/h13-rel/tessary"
+    "$root/build/reliability/tessary"
 }
 
 what="${1:-all}"

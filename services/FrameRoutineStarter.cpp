@@ -16,7 +16,7 @@ Engine::FrameRoutine RunThenRemove(Engine::FrameRoutine routine, Engine::Handle<
 }
 }  // namespace
 
-void FrameRoutineStarter::Start(Engine::FrameRoutine routine) {
+void FrameRoutineStarter::Launch(Engine::FrameRoutine routine) {
   Engine::SceneObject* object = Engine::SceneObject::Create("routine");
   auto* starter = object->AddComponent<FrameRoutineStarter>();
   if (starter->StartRoutine(RunThenRemove(std::move(routine), Engine::Handle<Engine::SceneObject>(object))) == 0) {

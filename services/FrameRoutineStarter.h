@@ -9,7 +9,7 @@ namespace Tovrek {
 // object that started it is gone; the object removes itself when the routine ends.
 class FrameRoutineStarter : public Engine::ComponentOf<FrameRoutineStarter> {
 public:
-  static void Start(Engine::FrameRoutine routine);
+  static void Launch(Engine::FrameRoutine routine);
 };
 
 }  // namespace Tovrek

@@ -266,7 +266,7 @@ Engine::FrameRoutine Countdown(std::vector<std::string>& steps) {
 TEST_F(RuntimeHelpersTest, RoutineStarterOutlivesTheObjectThatStartedIt) {
   auto* starter = SceneObject::Create("screen")->AddComponent<Starter>();
   std::vector<std::string> steps;
-  FrameRoutineStarter::Start(Countdown(steps));
+  FrameRoutineStarter::Launch(Countdown(steps));
   EXPECT_EQ(steps, std::vector<std::string>{"begin"});
   ASSERT_NE(scene.FindTopLevel("routine"), nullptr);
   SceneObject::Destroy(starter->Owner());
