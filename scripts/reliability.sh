@@ -8,7 +8,8 @@
 #   tsan    the main-thread queue and the local ad network under ThreadSanitizer
 #   soak    --autoplay 1, a pause and a full restart, over SOAK_LEVELS levels (default: all) under ASan + LSan
 #   valgrind the same soak for VALGRIND_LEVELS levels (default 3) under valgrind memcheck
-# With no argument it runs them all. Builds go to folders named for what they hold: build/fuzz (the
+# With no argument it runs them all. Builds go to folders named for what they hold (unless
+# RELIABILITY_TREE / SOAK_TREE name trees already built, below): build/fuzz (the
 # fuzzers), build/reliability (the reliability tests and the plain game), build/tsan,
 # build/soak-asan (the game under ASan for the soak).
 set -euo pipefail
@@ -18,12 +19,20 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
+# CI has built build/release and build/sanitize already, with the flags the trials and the soak
+# need; RELIABILITY_TREE=release and SOAK_TREE=sanitize point those runs at them (the trees are
+# taken as they are configured) instead of building every library twice more.
+reliability_tree="${RELIABILITY_TREE:-reliability}"
+soak_tree="${SOAK_TREE:-soak-asan}"
+
 build() {  # build DIR TARGET... -- CMAKE_ARGS...
   local dir="$1"; shift
   local targets=()
   while [ "$1" != "--" ]; do targets+=("$1"); shift; done
   shift
-  cmake -S "$root" -B "$root/build/$dir" -DTESSARY_BENCHMARKS=OFF "$@" >/dev/null
+  if [ "$dir" != "${RELIABILITY_TREE:-}" ] && [ "$dir" != "${SOAK_TREE:-}" ]; then
+    cmake -S "$root" -B "$root/build/$dir" -DTESSARY_BENCHMARKS=OFF "$@" >/dev/null
+  fi
   for target in "${targets[@]}"; do
     cmake --build "$root/build/$dir" -j "$jobs" --target "$target" >/dev/null
   done
@@ -56,10 +65,10 @@ run_fuzz() {
 }
 
 run_trials() {
-  build reliability tests_reliability --
+  build "$reliability_tree" tests_reliability --
   local kills="${TESSARY_KILL_TRIALS:-1000}"
   local levelKills="${TESSARY_LEVEL_KILL_TRIALS:-$((kills / 10 > 3 ? kills / 10 : 3))}"
-  TESSARY_KILL_TRIALS="$kills" TESSARY_LEVEL_KILL_TRIALS="$levelKills" "$root/build/reliability/tests_reliability" \
+  TESSARY_KILL_TRIALS="$kills" TESSARY_LEVEL_KILL_TRIALS="$levelKills" "$root/build/$reliability_tree/tests_reliability" \
     --gtest_filter='SaveReliabilityTest.*:LiveGameSaveTest.*' | grep -E '^\[ figures|^\[  (PASSED|FAILED)'
 }
 
@@ -78,7 +87,7 @@ run_tsan() {
 
 # Levels completed so far, read from a save file.
 progress() {
-  "$root/build/reliability/tessary-save" decode "$1" 2>/dev/null |
+  "$root/build/$reliability_tree/tessary-save" decode "$1" 2>/dev/null |
     python3 -c 'import json,sys; d=json.load(sys.stdin); print(sum(e["last_completed_level"]+1 for e in d["game"]["last_completed"]))' 2>/dev/null ||
     echo 0
 }
@@ -108,17 +117,17 @@ soak() {  # soak LEVELS RUNNER... : one process per level, each starting from th
 }
 
 run_soak() {
-  build soak-asan tessary -- -DTESSARY_SANITIZE=ON
-  build reliability tessary-save --
+  build "$soak_tree" tessary -- -DTESSARY_SANITIZE=ON
+  build "$reliability_tree" tessary-save --
   local total
   total="$(python3 -c 'import json,sys; print(sum(len(p["levels"]) for b in json.load(open(sys.argv[1]))["bundles"] for p in b["packs"]))' "$root/assets/catalogue.json")"
-  soak "${SOAK_LEVELS:-$total}" "$root/build/soak-asan/tessary"
+  soak "${SOAK_LEVELS:-$total}" "$root/build/$soak_tree/tessary"
 }
 
 run_valgrind() {
-  build reliability tessary tessary-save --
+  build "$reliability_tree" tessary tessary-save --
   soak "${VALGRIND_LEVELS:-3}" valgrind --error-exitcode=9 --leak-check=full --errors-for-leak-kinds=definite \
-    "$root/build/reliability/tessary"
+    "$root/build/$reliability_tree/tessary"
 }
 
 what="${1:-all}"
