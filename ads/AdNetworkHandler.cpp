@@ -16,10 +16,6 @@ std::string FormatAmount(double amount) {
   return text.str();
 }
 
-std::string WithError(const std::string& text, const std::string& error) {
-  return error.empty() ? text : text + ", error: " + error;
-}
-
 }  // namespace
 
 std::string AdNetworkHandler::AdStateName(AdState state) {
@@ -44,14 +40,22 @@ void AdNetworkHandler::Log(const std::string& message) const { Logger::Log(LogTa
 void AdNetworkHandler::LogWarning(const std::string& message) const { Logger::LogWarning(LogTag(), message); }
 void AdNetworkHandler::LogError(const std::string& message) const { Logger::LogError(LogTag(), message); }
 
-bool AdNetworkHandler::CheckReady(bool kindEnabled, const std::string& notInitializedText,
-                                  const std::string& notSelectedText) const {
+AdSlot& AdNetworkHandler::Slot(AdKind kind) { return ForKind(kind, banner, interstitial, reward); }
+
+const AdSlot& AdNetworkHandler::Slot(AdKind kind) const { return const_cast<AdNetworkHandler*>(this)->Slot(kind); }
+
+bool& AdNetworkHandler::KindEnabled(AdKind kind) {
+  return ForKind(kind, bannerAdsEnabled, interstitialAdsEnabled, rewardAdsEnabled);
+}
+
+bool AdNetworkHandler::CheckReady(const AdSlot& slot, const std::string& request) const {
+  const std::string refused = "Cannot " + request + " " + slot.Noun() + ", ";
   if (!isInitialized) {
-    LogError(notInitializedText);
+    LogError(refused + "network handler has not been initialized");
     return false;
   }
-  if (!kindEnabled) {
-    LogError(notSelectedText);
+  if (!KindEnabled(slot.kind)) {
+    LogError(refused + slot.Name() + " ads have not been selected for this ad network");
     return false;
   }
   return true;
@@ -63,125 +67,83 @@ void AdNetworkHandler::Initialize() {
   }
 }
 
-bool AdNetworkHandler::LoadBannerAd() {
-  if (!CheckReady(bannerAdsEnabled, "Cannot show banner, network handler has not been initialized",
-                  "Cannot show banner, banner ads have not been selected for this ad network")) {
+void AdNetworkHandler::DoLoad(AdKind kind) {
+  switch (kind) {
+    case AdKind::Banner:
+      DoLoadBannerAd();
+      return;
+    case AdKind::Interstitial:
+      DoLoadInterstitialAd();
+      return;
+    case AdKind::Reward:
+      DoLoadRewardAd();
+      return;
+  }
+}
+
+bool AdNetworkHandler::Load(AdKind kind) {
+  AdSlot& slot = Slot(kind);
+  // A banner is loaded where it is shown, so a refused banner load reads as a refused show.
+  if (!CheckReady(slot, slot.OwnsState() ? "pre-load" : "show")) {
     return false;
   }
-  DoLoadBannerAd();
+  if (slot.OwnsState() && slot.state != AdState::None) {
+    Log(slot.Title() +
+        " ad will not be pre-loaded because the AdState is not None, AdState: " + AdStateName(slot.state));
+    return false;
+  }
+  DoLoad(kind);
   return true;
 }
 
 void AdNetworkHandler::ShowBannerAd() {
   Log("Showing banner ad");
-  if (!CheckReady(bannerAdsEnabled, "Cannot show banner, network handler has not been initialized",
-                  "Cannot show banner, banner ads have not been selected for this ad network")) {
-    return;
+  if (CheckReady(banner, "show")) {
+    DoShowBannerAd();
   }
-  DoShowBannerAd();
 }
 
 void AdNetworkHandler::HideBannerAd() {
   Log("Hiding banner ad");
-  if (!CheckReady(bannerAdsEnabled, "Cannot show/hide banner, network handler has not been initialized",
-                  "Cannot show/hide banner, banner ads have not been selected for this ad network")) {
-    return;
+  if (CheckReady(banner, "show/hide")) {
+    DoHideBannerAd();
   }
-  DoHideBannerAd();
 }
 
-bool AdNetworkHandler::LoadInterstitialAd() {
-  if (!CheckReady(interstitialAdsEnabled, "Cannot pre-load interstitial ad, network handler has not been initialized",
-                  "Cannot pre-load interstitial ad, interstitial ads have not been selected for this ad network")) {
+bool AdNetworkHandler::ShowFullScreen(AdSlot& slot, const AdSlot& other) {
+  const std::string title = slot.Title() + " ad";
+  Log("Showing " + slot.Noun());
+  if (!CheckReady(slot, "show")) {
     return false;
   }
-  if (interstitialAdState != AdState::None) {
-    Log("Interstitial ad will not be pre-loaded because the AdState is not None, AdState: " +
-        AdStateName(interstitialAdState));
+  if (other.IsUp()) {
+    Log(title + " will not show because the " + other.Noun() + " is showing");
     return false;
   }
-  DoLoadInterstitialAd();
-  return true;
-}
-
-bool AdNetworkHandler::ShowInterstitialAd() {
-  Log("Showing interstitial ad");
-  if (!CheckReady(interstitialAdsEnabled, "Cannot show interstitial ad, network handler has not been initialized",
-                  "Cannot show interstitial ad, interstitial ads have not been selected for this ad network")) {
-    return false;
-  }
-  if (rewardAdState == AdState::Showing || rewardAdState == AdState::Shown) {
-    Log("Interstitial ad will not show because the reward ad is showing");
-    return false;
-  }
-  switch (interstitialAdState) {
+  const std::string nothingLoaded = title + " will not show because there is no loaded " + slot.Noun() + " to show, ";
+  switch (slot.state) {
     case AdState::None:
-      Log("Interstitial ad will not show because there is no loaded interstitial ad to show, loading one now");
-      DoLoadInterstitialAd();
+      Log(nothingLoaded + "loading one now");
+      DoLoad(slot.kind);
       return false;
     case AdState::Loading:
-      Log("Interstitial ad will not show because there is no loaded interstitial ad to show, the interstitial ad is "
-          "currently being loaded");
+      Log(nothingLoaded + "the " + slot.Noun() + " is currently being loaded");
       return false;
     case AdState::Loaded:
-      DoShowInterstitialAd();
+      if (slot.kind == AdKind::Interstitial) {
+        DoShowInterstitialAd();
+      } else {
+        DoShowRewardAd();
+      }
       return true;
     case AdState::Showing:
-      Log("Interstitial ad is about to show");
+      Log(title + " is about to show");
       return false;
     case AdState::Shown:
-      Log("Interstitial ad is already showing");
+      Log(title + " is already showing");
       return false;
     case AdState::Wait:
-      Log("Interstitial ad will not show because the AdState is set to Wait");
-      return false;
-  }
-  return false;
-}
-
-bool AdNetworkHandler::LoadRewardAd() {
-  if (!CheckReady(rewardAdsEnabled, "Cannot pre-load reward ad, network handler has not been initialized",
-                  "Cannot pre-load reward ad, reward ads have not been selected for this ad network")) {
-    return false;
-  }
-  if (rewardAdState != AdState::None) {
-    Log("Reward ad will not be pre-loaded because the AdState is not None, AdState: " + AdStateName(rewardAdState));
-    return false;
-  }
-  DoLoadRewardAd();
-  return true;
-}
-
-bool AdNetworkHandler::ShowRewardAd() {
-  Log("Showing reward ad");
-  if (!CheckReady(rewardAdsEnabled, "Cannot show reward ad, network handler has not been initialized",
-                  "Cannot show reward ad, reward ads have not been selected for this ad network")) {
-    return false;
-  }
-  if (interstitialAdState == AdState::Showing || interstitialAdState == AdState::Shown) {
-    Log("Reward ad will not show because the interstitial ad is showing");
-    return false;
-  }
-  switch (rewardAdState) {
-    case AdState::None:
-      Log("Reward ad will not show because there is no loaded reward ad to show, loading one now");
-      DoLoadRewardAd();
-      return false;
-    case AdState::Loading:
-      Log("Reward ad will not show because there is no loaded reward ad to show, the reward ad is currently being "
-          "loaded");
-      return false;
-    case AdState::Loaded:
-      DoShowRewardAd();
-      return true;
-    case AdState::Showing:
-      Log("Reward ad is about to show");
-      return false;
-    case AdState::Shown:
-      Log("Reward ad is already showing");
-      return false;
-    case AdState::Wait:
-      Log("Reward ad will not show because the AdState is set to Wait");
+      Log(title + " will not show because the AdState is set to Wait");
       return false;
   }
   return false;
@@ -199,104 +161,14 @@ void AdNetworkHandler::SetConsentStatus(ConsentType consent) {
 
 float AdNetworkHandler::GetBannerHeightInPixels() { return isInitialized ? DoGetBannerHeightInPixels() : 0.0f; }
 
-void AdNetworkHandler::NotifyBannerAdLoading() {
-  Log("Banner Ad loading");
-  OnBannerAdLoading.Invoke();
-}
-
-void AdNetworkHandler::NotifyBannerAdLoaded() {
-  Log("Banner Ad loaded");
-  OnBannerAdLoaded.Invoke();
-}
-
-void AdNetworkHandler::NotifyBannerAdFailedToLoad(const std::string& error) {
-  LogError(WithError("Banner Ad failed to load", error));
-  OnBannerAdFailedToLoad.Invoke();
-}
-
-void AdNetworkHandler::NotifyBannerAdShown() {
-  Log("Banner Ad shown");
-  OnBannerAdShown.Invoke();
-}
-
-void AdNetworkHandler::NotifyBannerAdHidden() {
-  Log("Banner Ad hidden");
-  OnBannerAdHidden.Invoke();
-}
-
-void AdNetworkHandler::NotifyInterstitialAdLoading() {
-  Log("Interstitial Ad loading");
-  interstitialAdState = AdState::Loading;
-  OnInterstitialAdLoading.Invoke();
-}
-
-void AdNetworkHandler::NotifyInterstitialAdLoaded() {
-  Log("Interstitial Ad loaded");
-  interstitialAdState = AdState::Loaded;
-  OnInterstitialAdLoaded.Invoke();
-}
-
-void AdNetworkHandler::NotifyInterstitialAdFailedToLoad(const std::string& error) {
-  LogError(WithError("Interstitial Ad failed to load", error));
-  interstitialAdState = AdState::None;
-  OnInterstitialAdFailedToLoad.Invoke();
-}
-
-void AdNetworkHandler::NotifyInterstitialAdShowing() {
-  Log("Interstitial Ad showing");
-  interstitialAdState = AdState::Showing;
-  OnInterstitialAdShowing.Invoke();
-}
-
-void AdNetworkHandler::NotifyInterstitialAdShown() {
-  Log("Interstitial Ad shown");
-  interstitialAdState = AdState::Shown;
-  OnInterstitialAdShown.Invoke();
-}
-
-void AdNetworkHandler::NotifyInterstitialAdClosed() {
-  Log("Interstitial Ad closed");
-  interstitialAdState = AdState::None;
-  OnInterstitialAdClosed.Invoke();
-}
-
-void AdNetworkHandler::NotifyRewardAdLoading() {
-  Log("Reward Ad loading");
-  rewardAdState = AdState::Loading;
-  OnRewardAdLoading.Invoke();
-}
-
-void AdNetworkHandler::NotifyRewardAdLoaded() {
-  Log("Reward Ad loaded");
-  rewardAdState = AdState::Loaded;
-  OnRewardAdLoaded.Invoke();
-}
-
-void AdNetworkHandler::NotifyRewardAdFailedToLoad(const std::string& error) {
-  LogError(WithError("Reward Ad failed to load", error));
-  rewardAdState = AdState::None;
-  OnRewardAdFailedToLoad.Invoke();
-}
-
-void AdNetworkHandler::NotifyRewardAdShowing() {
-  Log("Reward Ad showing");
-  rewardAdState = AdState::Showing;
-  OnRewardAdShowing.Invoke();
-}
-
-void AdNetworkHandler::NotifyRewardAdShown() {
-  Log("Reward Ad shown");
-  rewardAdState = AdState::Shown;
-  OnRewardAdShown.Invoke();
-}
-
-void AdNetworkHandler::NotifyRewardAdClosed() {
-  Log("Reward Ad closed");
-  // A close that overtakes the next load (preloading starts one at once) must not wipe it.
-  if (rewardAdState == AdState::Showing || rewardAdState == AdState::Shown) {
-    rewardAdState = AdState::None;
+void AdNetworkHandler::Notify(AdSlot& slot, AdStep step, const std::string& error) {
+  if (step == AdStep::FailedToLoad) {
+    LogError(slot.StepText(step, error));
+  } else {
+    Log(slot.StepText(step));
   }
-  OnRewardAdClosed.Invoke();
+  slot.Enter(step);
+  slot.Event(step).Invoke();
 }
 
 void AdNetworkHandler::NotifyRewardAdGranted(const std::string& rewardId, double rewardAmount) {
@@ -311,8 +183,7 @@ void AdNetworkHandler::RestartAds() {
 }
 
 bool AdNetworkHandler::TryHandleBackKey() {
-  const auto up = [](AdState state) { return state == AdState::Showing || state == AdState::Shown; };
-  if (!up(interstitialAdState) && !up(rewardAdState)) {
+  if (!interstitial.IsUp() && !reward.IsUp()) {
     return false;
   }
   DoHandleBackKey();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/AdSlot.h"
 #include "ads/ConsentType.h"
 #include "engine/Action.h"
 #include "ui/IMobileAdsManager.h"
@@ -13,6 +14,11 @@ namespace Tovrek {
 // events; a subclass talks to the network and calls the Notify hooks as the network answers.
 // Everything here runs on the main thread.
 class AdNetworkHandler {
+  // First, so that the events below can name their places in them.
+  AdSlot banner{AdKind::Banner};
+  AdSlot interstitial{AdKind::Interstitial};
+  AdSlot reward{AdKind::Reward};
+
 public:
   using AdState = IMobileAdsManager::AdState;
   using AdEvent = IMobileAdsManager::AdEvent;
@@ -35,39 +41,50 @@ public:
   const bool preLoadRewardAds = true;
   ConsentType consentStatus = ConsentType::Unknown;
 
-  AdState BannerAdState() const { return bannerAdState; }
-  AdState InterstitialAdState() const { return interstitialAdState; }
-  AdState RewardAdState() const { return rewardAdState; }
+  AdState BannerAdState() const { return banner.state; }
+  AdState InterstitialAdState() const { return interstitial.state; }
+  AdState RewardAdState() const { return reward.state; }
 
-  AdEvent OnBannerAdLoading;
-  AdEvent OnBannerAdLoaded;
-  AdEvent OnBannerAdFailedToLoad;
-  AdEvent OnBannerAdShown;
-  AdEvent OnBannerAdHidden;
-  AdEvent OnInterstitialAdLoading;
-  AdEvent OnInterstitialAdLoaded;
-  AdEvent OnInterstitialAdFailedToLoad;
-  AdEvent OnInterstitialAdShowing;
-  AdEvent OnInterstitialAdShown;
-  AdEvent OnInterstitialAdClosed;
-  AdEvent OnRewardAdLoading;
-  AdEvent OnRewardAdLoaded;
-  AdEvent OnRewardAdFailedToLoad;
-  AdEvent OnRewardAdShowing;
-  AdEvent OnRewardAdShown;
-  AdEvent OnRewardAdClosed;
+  AdSlot& Slot(AdKind kind);
+  const AdSlot& Slot(AdKind kind) const;
+  // Whether this handler serves the kind (the manager chooses).
+  bool& KindEnabled(AdKind kind);
+  bool KindEnabled(AdKind kind) const { return const_cast<AdNetworkHandler*>(this)->KindEnabled(kind); }
+
+  AdEvent& OnBannerAdLoading = banner.onLoading;
+  AdEvent& OnBannerAdLoaded = banner.onLoaded;
+  AdEvent& OnBannerAdFailedToLoad = banner.onFailedToLoad;
+  AdEvent& OnBannerAdShown = banner.onShown;
+  AdEvent& OnBannerAdHidden = banner.onClosed;
+  AdEvent& OnInterstitialAdLoading = interstitial.onLoading;
+  AdEvent& OnInterstitialAdLoaded = interstitial.onLoaded;
+  AdEvent& OnInterstitialAdFailedToLoad = interstitial.onFailedToLoad;
+  AdEvent& OnInterstitialAdShowing = interstitial.onShowing;
+  AdEvent& OnInterstitialAdShown = interstitial.onShown;
+  AdEvent& OnInterstitialAdClosed = interstitial.onClosed;
+  AdEvent& OnRewardAdLoading = reward.onLoading;
+  AdEvent& OnRewardAdLoaded = reward.onLoaded;
+  AdEvent& OnRewardAdFailedToLoad = reward.onFailedToLoad;
+  AdEvent& OnRewardAdShowing = reward.onShowing;
+  AdEvent& OnRewardAdShown = reward.onShown;
+  AdEvent& OnRewardAdClosed = reward.onClosed;
   RewardAdGrantedEvent OnRewardAdGranted;
 
   virtual std::string LogTag() const = 0;
 
   void Initialize();
-  bool LoadBannerAd();
+  // Asks the network for an ad of the kind; false when refused. A full-screen kind loads only
+  // from None; a banner's network decides for itself.
+  bool Load(AdKind kind);
+  bool LoadBannerAd() { return Load(AdKind::Banner); }
   void ShowBannerAd();
   void HideBannerAd();
-  bool LoadInterstitialAd();
-  bool ShowInterstitialAd();
-  bool LoadRewardAd();
-  bool ShowRewardAd();
+  bool LoadInterstitialAd() { return Load(AdKind::Interstitial); }
+  // True when the loaded ad was handed to the network; never over the other full-screen kind.
+  bool ShowInterstitialAd() { return ShowFullScreen(interstitial, reward); }
+  bool LoadRewardAd() { return Load(AdKind::Reward); }
+  bool ShowRewardAd() { return ShowFullScreen(reward, interstitial); }
+  bool ShowFullScreen(AdKind kind) { return kind == AdKind::Interstitial ? ShowInterstitialAd() : ShowRewardAd(); }
   void SetConsentStatus(ConsentType consent);
   float GetBannerHeightInPixels();
   BannerPosition GetBannerPosition() { return DoGetBannerPosition(); }
@@ -95,25 +112,27 @@ protected:
   virtual void DoRestartAds() {}
 
   // Banner states are the subclass's own: the base only reports.
-  void SetBannerAdState(AdState state) { bannerAdState = state; }
+  void SetBannerAdState(AdState state) { banner.state = state; }
 
-  void NotifyBannerAdLoading();
-  void NotifyBannerAdLoaded();
-  void NotifyBannerAdFailedToLoad(const std::string& error);
-  void NotifyBannerAdShown();
-  void NotifyBannerAdHidden();
-  void NotifyInterstitialAdLoading();
-  void NotifyInterstitialAdLoaded();
-  void NotifyInterstitialAdFailedToLoad(const std::string& error);
-  void NotifyInterstitialAdShowing();
-  void NotifyInterstitialAdShown();
-  void NotifyInterstitialAdClosed();
-  void NotifyRewardAdLoading();
-  void NotifyRewardAdLoaded();
-  void NotifyRewardAdFailedToLoad(const std::string& error);
-  void NotifyRewardAdShowing();
-  void NotifyRewardAdShown();
-  void NotifyRewardAdClosed();
+  // Logs the step, moves the kind's state and raises its event.
+  void Notify(AdSlot& slot, AdStep step, const std::string& error = {});
+  void NotifyBannerAdLoading() { Notify(banner, AdStep::Loading); }
+  void NotifyBannerAdLoaded() { Notify(banner, AdStep::Loaded); }
+  void NotifyBannerAdFailedToLoad(const std::string& error) { Notify(banner, AdStep::FailedToLoad, error); }
+  void NotifyBannerAdShown() { Notify(banner, AdStep::Shown); }
+  void NotifyBannerAdHidden() { Notify(banner, AdStep::Closed); }
+  void NotifyInterstitialAdLoading() { Notify(interstitial, AdStep::Loading); }
+  void NotifyInterstitialAdLoaded() { Notify(interstitial, AdStep::Loaded); }
+  void NotifyInterstitialAdFailedToLoad(const std::string& error) { Notify(interstitial, AdStep::FailedToLoad, error); }
+  void NotifyInterstitialAdShowing() { Notify(interstitial, AdStep::Showing); }
+  void NotifyInterstitialAdShown() { Notify(interstitial, AdStep::Shown); }
+  void NotifyInterstitialAdClosed() { Notify(interstitial, AdStep::Closed); }
+  void NotifyRewardAdLoading() { Notify(reward, AdStep::Loading); }
+  void NotifyRewardAdLoaded() { Notify(reward, AdStep::Loaded); }
+  void NotifyRewardAdFailedToLoad(const std::string& error) { Notify(reward, AdStep::FailedToLoad, error); }
+  void NotifyRewardAdShowing() { Notify(reward, AdStep::Showing); }
+  void NotifyRewardAdShown() { Notify(reward, AdStep::Shown); }
+  void NotifyRewardAdClosed() { Notify(reward, AdStep::Closed); }
   void NotifyRewardAdGranted(const std::string& rewardId, double rewardAmount);
 
   void Log(const std::string& message) const;
@@ -121,12 +140,11 @@ protected:
   void LogError(const std::string& message) const;
 
 private:
-  // The two checks every request passes first; false after logging the refusal.
-  bool CheckReady(bool kindEnabled, const std::string& notInitializedText, const std::string& notSelectedText) const;
-
-  AdState bannerAdState = AdState::None;
-  AdState interstitialAdState = AdState::None;
-  AdState rewardAdState = AdState::None;
+  // The two checks every request passes first; false after logging the refusal, which names
+  // what was asked ("pre-load", "show") and of which kind.
+  bool CheckReady(const AdSlot& slot, const std::string& request) const;
+  bool ShowFullScreen(AdSlot& slot, const AdSlot& other);
+  void DoLoad(AdKind kind);
 };
 
 }  // namespace Tovrek

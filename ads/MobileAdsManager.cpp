@@ -103,7 +103,7 @@ void MobileAdsManager::Start() {
 }
 
 void MobileAdsManager::OnDestroy() {
-  bannerRetryRoutine = interstitialRetryRoutine = rewardRetryRoutine = 0;
+  banner.retryRoutine = interstitial.retryRoutine = reward.retryRoutine = 0;
   networkHandlers.clear();
   isAdsInitialized = false;
   if (instance.Get() == this) {
@@ -201,32 +201,16 @@ void MobileAdsManager::InitializeAds() {
 
 void MobileAdsManager::CreateAdNetworkHandlers() {
   networkHandlers.clear();
-  const MobileAdsSettings& settings = MobileAdsSettings::Instance();
-  if (AreBannerAdsEnabled()) {
-    try {
-      AdNetworkHandler& handler = CreateAdNetworkHandler(settings.SelectedBannerAdNetworkId());
-      handler.bannerAdsEnabled = true;
-      SubscribeBanner(handler);
-    } catch (const std::exception& error) {
-      LogError(std::string("Could not create banner AdNetworkHandler: ") + error.what());
+  for (AdKind kind : {AdKind::Banner, AdKind::Interstitial, AdKind::Reward}) {
+    if (!AreKindAdsEnabled(kind)) {
+      continue;
     }
-  }
-  if (AreInterstitialAdsEnabled()) {
     try {
-      AdNetworkHandler& handler = CreateAdNetworkHandler(settings.SelectedInterstitialAdNetworkId());
-      handler.interstitialAdsEnabled = true;
-      SubscribeInterstitial(handler);
+      AdNetworkHandler& handler = CreateAdNetworkHandler(SelectedNetworkId(kind));
+      handler.KindEnabled(kind) = true;
+      Subscribe(kind, handler);
     } catch (const std::exception& error) {
-      LogError(std::string("Could not create interstitial AdNetworkHandler: ") + error.what());
-    }
-  }
-  if (AreRewardAdsEnabled()) {
-    try {
-      AdNetworkHandler& handler = CreateAdNetworkHandler(settings.SelectedRewardAdNetworkId());
-      handler.rewardAdsEnabled = true;
-      SubscribeReward(handler);
-    } catch (const std::exception& error) {
-      LogError(std::string("Could not create reward AdNetworkHandler: ") + error.what());
+      LogError("Could not create " + Slot(kind).ad.Name() + " AdNetworkHandler: " + error.what());
     }
   }
   for (auto& [id, handler] : networkHandlers) {
@@ -257,61 +241,41 @@ AdNetworkHandler* MobileAdsManager::HandlerFor(const std::string& networkId) con
   return found != networkHandlers.end() ? found->second.get() : nullptr;
 }
 
-void MobileAdsManager::SubscribeBanner(AdNetworkHandler& handler) {
-  handler.OnBannerAdLoading.Add([this] { onBannerAdLoading.Invoke(); });
-  handler.OnBannerAdLoaded.Add([this] { onBannerAdLoaded.Invoke(); });
-  handler.OnBannerAdFailedToLoad.Add([this] {
-    if (retryLoadIfFailed) {
-      StopRetry(bannerRetryRoutine);
-      bannerRetryRoutine = StartRoutine(RetryBannerAdLoad());
-    }
-    onBannerAdFailedToLoad.Invoke();
-  });
-  handler.OnBannerAdShown.Add([this] { onBannerAdShown.Invoke(); });
-  handler.OnBannerAdHidden.Add([this] { onBannerAdHidden.Invoke(); });
+MobileAdsManager::KindSlot& MobileAdsManager::Slot(AdKind kind) { return ForKind(kind, banner, interstitial, reward); }
+
+std::string MobileAdsManager::SelectedNetworkId(AdKind kind) {
+  using Selected = const std::string& (MobileAdsSettings::*)() const;
+  Selected bannerId = &MobileAdsSettings::SelectedBannerAdNetworkId;
+  Selected interstitialId = &MobileAdsSettings::SelectedInterstitialAdNetworkId;
+  Selected rewardId = &MobileAdsSettings::SelectedRewardAdNetworkId;
+  return (MobileAdsSettings::Instance().*ForKind(kind, bannerId, interstitialId, rewardId))();
 }
 
-void MobileAdsManager::SubscribeInterstitial(AdNetworkHandler& handler) {
-  handler.OnInterstitialAdLoading.Add([this] { onInterstitialAdLoading.Invoke(); });
-  handler.OnInterstitialAdLoaded.Add([this] { onInterstitialAdLoaded.Invoke(); });
-  handler.OnInterstitialAdFailedToLoad.Add([this] {
+void MobileAdsManager::Subscribe(AdKind kind, AdNetworkHandler& handler) {
+  KindSlot& mine = Slot(kind);
+  AdSlot& theirs = handler.Slot(kind);
+  for (AdStep step : {AdStep::Loading, AdStep::Loaded, AdStep::Showing, AdStep::Shown}) {
+    theirs.Event(step).Add([&mine, step] { mine.ad.Event(step).Invoke(); });
+  }
+  theirs.onFailedToLoad.Add([this, &mine] {
     if (retryLoadIfFailed) {
-      StopRetry(interstitialRetryRoutine);
-      interstitialRetryRoutine = StartRoutine(RetryInterstitialAdLoad());
+      StopRetry(mine.retryRoutine);
+      mine.retryRoutine = StartRoutine(RetryLoad(mine.ad.kind));
     }
-    onInterstitialAdFailedToLoad.Invoke();
+    mine.ad.onFailedToLoad.Invoke();
   });
-  handler.OnInterstitialAdShowing.Add([this] { onInterstitialAdShowing.Invoke(); });
-  handler.OnInterstitialAdShown.Add([this] { onInterstitialAdShown.Invoke(); });
-  handler.OnInterstitialAdClosed.Add([this] {
-    const AdEvent callback = onInterstitialAdClosedCallback;
+  theirs.onClosed.Add([&mine] {
+    const AdEvent callback = mine.closedCallback;
     callback.Invoke();
-    onInterstitialAdClosed.Invoke();
+    mine.ad.onClosed.Invoke();
   });
-}
-
-void MobileAdsManager::SubscribeReward(AdNetworkHandler& handler) {
-  handler.OnRewardAdLoading.Add([this] { onRewardAdLoading.Invoke(); });
-  handler.OnRewardAdLoaded.Add([this] { onRewardAdLoaded.Invoke(); });
-  handler.OnRewardAdFailedToLoad.Add([this] {
-    if (retryLoadIfFailed) {
-      StopRetry(rewardRetryRoutine);
-      rewardRetryRoutine = StartRoutine(RetryRewardAdLoad());
-    }
-    onRewardAdFailedToLoad.Invoke();
-  });
-  handler.OnRewardAdShowing.Add([this] { onRewardAdShowing.Invoke(); });
-  handler.OnRewardAdShown.Add([this] { onRewardAdShown.Invoke(); });
-  handler.OnRewardAdClosed.Add([this] {
-    const AdEvent callback = onRewardAdClosedCallback;
-    callback.Invoke();
-    onRewardAdClosed.Invoke();
-  });
-  handler.OnRewardAdGranted.Add([this](const std::string& rewardId, double rewardAmount) {
-    const RewardAdGrantedEvent callback = onRewardGrantedCallback;
-    callback.Invoke(rewardId, rewardAmount);
-    onRewardAdGranted.Invoke(rewardId, rewardAmount);
-  });
+  if (kind == AdKind::Reward) {
+    handler.OnRewardAdGranted.Add([this](const std::string& rewardId, double rewardAmount) {
+      const RewardAdGrantedEvent callback = onRewardGrantedCallback;
+      callback.Invoke(rewardId, rewardAmount);
+      onRewardAdGranted.Invoke(rewardId, rewardAmount);
+    });
+  }
 }
 
 void MobileAdsManager::StopRetry(Engine::RoutineId& routine) {
@@ -321,156 +285,74 @@ void MobileAdsManager::StopRetry(Engine::RoutineId& routine) {
   }
 }
 
-Engine::FrameRoutine MobileAdsManager::RetryBannerAdLoad() {
+Engine::FrameRoutine MobileAdsManager::RetryLoad(AdKind kind) {
   co_await Engine::WaitForSeconds{retryWaitTime};
-  bannerRetryRoutine = 0;  // this retry is over; the load below must not stop it
-  if (BannerAdState() == AdState::None) {
-    LoadBannerAd();
+  Slot(kind).retryRoutine = 0;  // this retry is over; the load below must not stop it
+  if (StateOf(kind) == AdState::None) {
+    LoadAd(kind);
   }
 }
 
-Engine::FrameRoutine MobileAdsManager::RetryInterstitialAdLoad() {
-  co_await Engine::WaitForSeconds{retryWaitTime};
-  interstitialRetryRoutine = 0;
-  if (InterstitialAdState() == AdState::None) {
-    LoadInterstitialAd();
-  }
+bool MobileAdsManager::AreKindAdsEnabled(AdKind kind) const {
+  return AreAdsEnabled() && SelectedNetworkId(kind) != MobileAdsSettings::DisabledNetworkId;
+}
+bool MobileAdsManager::AreBannerAdsEnabled() const { return AreKindAdsEnabled(AdKind::Banner); }
+bool MobileAdsManager::AreInterstitialAdsEnabled() const { return AreKindAdsEnabled(AdKind::Interstitial); }
+bool MobileAdsManager::AreRewardAdsEnabled() const { return AreKindAdsEnabled(AdKind::Reward); }
+
+AdNetworkHandler* MobileAdsManager::HandlerOf(AdKind kind) const { return HandlerFor(SelectedNetworkId(kind)); }
+
+MobileAdsManager::AdState MobileAdsManager::StateOf(AdKind kind) const {
+  const AdNetworkHandler* handler = HandlerOf(kind);
+  return handler != nullptr ? handler->Slot(kind).state : AdState::None;
 }
 
-Engine::FrameRoutine MobileAdsManager::RetryRewardAdLoad() {
-  co_await Engine::WaitForSeconds{retryWaitTime};
-  rewardRetryRoutine = 0;
-  if (RewardAdState() == AdState::None) {
-    LoadRewardAd();
-  }
-}
-
-bool MobileAdsManager::AreBannerAdsEnabled() const {
-  return AreAdsEnabled() && MobileAdsSettings::Instance().AreBannerAdsEnabled();
-}
-bool MobileAdsManager::AreInterstitialAdsEnabled() const {
-  return AreAdsEnabled() && MobileAdsSettings::Instance().AreInterstitialAdsEnabled();
-}
-bool MobileAdsManager::AreRewardAdsEnabled() const {
-  return AreAdsEnabled() && MobileAdsSettings::Instance().AreRewardAdsEnabled();
-}
-
-AdNetworkHandler* MobileAdsManager::BannerAdHandler() const {
-  return HandlerFor(MobileAdsSettings::Instance().SelectedBannerAdNetworkId());
-}
-AdNetworkHandler* MobileAdsManager::InterstitialAdHandler() const {
-  return HandlerFor(MobileAdsSettings::Instance().SelectedInterstitialAdNetworkId());
-}
-AdNetworkHandler* MobileAdsManager::RewardAdHandler() const {
-  return HandlerFor(MobileAdsSettings::Instance().SelectedRewardAdNetworkId());
-}
-
-MobileAdsManager::AdState MobileAdsManager::BannerAdState() const {
-  const AdNetworkHandler* handler = BannerAdHandler();
-  return handler != nullptr ? handler->BannerAdState() : AdState::None;
-}
-MobileAdsManager::AdState MobileAdsManager::InterstitialAdState() const {
-  const AdNetworkHandler* handler = InterstitialAdHandler();
-  return handler != nullptr ? handler->InterstitialAdState() : AdState::None;
-}
-MobileAdsManager::AdState MobileAdsManager::RewardAdState() const {
-  const AdNetworkHandler* handler = RewardAdHandler();
-  return handler != nullptr ? handler->RewardAdState() : AdState::None;
-}
-
-void MobileAdsManager::LoadBannerAd() {
+AdNetworkHandler* MobileAdsManager::ServingHandler(AdKind kind) {
   if (!isAdsInitialized) {
-    return;
+    return nullptr;
   }
-  AdNetworkHandler* handler = BannerAdHandler();
+  AdNetworkHandler* handler = HandlerOf(kind);
   if (handler == nullptr) {
-    LogWarning("Banner ads are not enabled");
-    return;
+    LogWarning(Slot(kind).ad.Title() + " ads are not enabled");
   }
-  StopRetry(bannerRetryRoutine);
-  handler->LoadBannerAd();
+  return handler;
 }
 
-void MobileAdsManager::LoadInterstitialAd() {
-  if (!isAdsInitialized) {
-    return;
+void MobileAdsManager::LoadAd(AdKind kind) {
+  if (AdNetworkHandler* handler = ServingHandler(kind)) {
+    StopRetry(Slot(kind).retryRoutine);
+    handler->Load(kind);
   }
-  AdNetworkHandler* handler = InterstitialAdHandler();
-  if (handler == nullptr) {
-    LogWarning("Interstitial ads are not enabled");
-    return;
-  }
-  StopRetry(interstitialRetryRoutine);
-  handler->LoadInterstitialAd();
-}
-
-void MobileAdsManager::LoadRewardAd() {
-  if (!isAdsInitialized) {
-    return;
-  }
-  AdNetworkHandler* handler = RewardAdHandler();
-  if (handler == nullptr) {
-    LogWarning("Reward ads are not enabled");
-    return;
-  }
-  StopRetry(rewardRetryRoutine);
-  handler->LoadRewardAd();
 }
 
 void MobileAdsManager::ShowBannerAd() {
-  if (!isAdsInitialized) {
-    return;
-  }
-  if (AdNetworkHandler* handler = BannerAdHandler()) {
+  if (AdNetworkHandler* handler = ServingHandler(AdKind::Banner)) {
     handler->ShowBannerAd();
-  } else {
-    LogWarning("Banner ads are not enabled");
   }
 }
 
 void MobileAdsManager::HideBannerAd() {
-  if (!isAdsInitialized) {
-    return;
-  }
-  if (AdNetworkHandler* handler = BannerAdHandler()) {
+  if (AdNetworkHandler* handler = ServingHandler(AdKind::Banner)) {
     handler->HideBannerAd();
-  } else {
-    LogWarning("Banner ads are not enabled");
   }
 }
 
-bool MobileAdsManager::ShowInterstitialAd(AdEvent onFinished) {
-  if (!isAdsInitialized) {
-    return false;
-  }
-  AdNetworkHandler* handler = InterstitialAdHandler();
-  if (handler == nullptr) {
-    LogWarning("Interstitial ads are not enabled");
-    return false;
-  }
+bool MobileAdsManager::ShowFullScreen(AdKind kind, AdEvent onClosed) {
+  AdNetworkHandler* handler = ServingHandler(kind);
   // A refused request keeps the callback of the ad that may still be on screen: it belongs to
   // whoever asked for that ad.
-  if (!handler->ShowInterstitialAd()) {
+  if (handler == nullptr || !handler->ShowFullScreen(kind)) {
     return false;
   }
-  onInterstitialAdClosedCallback = std::move(onFinished);
+  Slot(kind).closedCallback = std::move(onClosed);
   return true;
 }
 
 bool MobileAdsManager::ShowRewardAd(AdEvent onClosedCallback, RewardAdGrantedEvent onRewardGrantedCallback) {
-  if (!isAdsInitialized) {
-    return false;
-  }
-  AdNetworkHandler* handler = RewardAdHandler();
-  if (handler == nullptr) {
-    LogWarning("Reward ads are not enabled");
-    return false;
-  }
   // As for interstitials: a refused request must not take over the reward of the video playing.
-  if (!handler->ShowRewardAd()) {
+  if (!ShowFullScreen(AdKind::Reward, std::move(onClosedCallback))) {
     return false;
   }
-  onRewardAdClosedCallback = std::move(onClosedCallback);
   this->onRewardGrantedCallback = std::move(onRewardGrantedCallback);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/AdNetworkHandler.h"
+#include "ads/AdSlot.h"
 #include "ads/ConsentType.h"
 #include "ads/MobileAdsSettings.h"
 #include "engine/Component.h"
@@ -50,20 +51,25 @@ public:
   ConsentType ConsentStatus() const { return consentStatus; }
   UserLocation GetUserLocation() const { return userLocation; }
 
-  AdNetworkHandler* BannerAdHandler() const;
-  AdNetworkHandler* InterstitialAdHandler() const;
-  AdNetworkHandler* RewardAdHandler() const;
-  AdState BannerAdState() const;
-  AdState InterstitialAdState() const;
-  AdState RewardAdState() const override;
+  // The handler of the network chosen for the kind, or none.
+  AdNetworkHandler* HandlerOf(AdKind kind) const;
+  AdNetworkHandler* BannerAdHandler() const { return HandlerOf(AdKind::Banner); }
+  AdNetworkHandler* InterstitialAdHandler() const { return HandlerOf(AdKind::Interstitial); }
+  AdNetworkHandler* RewardAdHandler() const { return HandlerOf(AdKind::Reward); }
+  AdState StateOf(AdKind kind) const;
+  AdState BannerAdState() const { return StateOf(AdKind::Banner); }
+  AdState InterstitialAdState() const { return StateOf(AdKind::Interstitial); }
+  AdState RewardAdState() const override { return StateOf(AdKind::Reward); }
 
-  void LoadBannerAd();
-  void LoadInterstitialAd();
-  void LoadRewardAd();
+  // Any pending retry of the kind gives way to this load.
+  void LoadAd(AdKind kind);
+  void LoadBannerAd() { LoadAd(AdKind::Banner); }
+  void LoadInterstitialAd() { LoadAd(AdKind::Interstitial); }
+  void LoadRewardAd() { LoadAd(AdKind::Reward); }
   void ShowBannerAd() override;
   void HideBannerAd() override;
   bool ShowInterstitialAd() override { return ShowInterstitialAd(AdEvent{}); }
-  bool ShowInterstitialAd(AdEvent onFinished);
+  bool ShowInterstitialAd(AdEvent onFinished) { return ShowFullScreen(AdKind::Interstitial, std::move(onFinished)); }
   bool ShowRewardAd() { return ShowRewardAd(AdEvent{}, RewardAdGrantedEvent{}); }
   bool ShowRewardAd(AdEvent onClosedCallback, RewardAdGrantedEvent onRewardGrantedCallback) override;
   bool TryHandleBackKey() override;
@@ -86,23 +92,23 @@ public:
   bool LoadSave();
 
   AdEvent& OnInitialized() override { return onInitialized; }
-  AdEvent& OnBannerAdLoading() { return onBannerAdLoading; }
-  AdEvent& OnBannerAdLoaded() { return onBannerAdLoaded; }
-  AdEvent& OnBannerAdFailedToLoad() { return onBannerAdFailedToLoad; }
-  AdEvent& OnBannerAdShown() { return onBannerAdShown; }
-  AdEvent& OnBannerAdHidden() { return onBannerAdHidden; }
-  AdEvent& OnInterstitialAdLoading() { return onInterstitialAdLoading; }
-  AdEvent& OnInterstitialAdLoaded() { return onInterstitialAdLoaded; }
-  AdEvent& OnInterstitialAdFailedToLoad() { return onInterstitialAdFailedToLoad; }
-  AdEvent& OnInterstitialAdShowing() { return onInterstitialAdShowing; }
-  AdEvent& OnInterstitialAdShown() { return onInterstitialAdShown; }
-  AdEvent& OnInterstitialAdClosed() { return onInterstitialAdClosed; }
-  AdEvent& OnRewardAdLoading() { return onRewardAdLoading; }
-  AdEvent& OnRewardAdLoaded() override { return onRewardAdLoaded; }
-  AdEvent& OnRewardAdFailedToLoad() { return onRewardAdFailedToLoad; }
-  AdEvent& OnRewardAdShowing() { return onRewardAdShowing; }
-  AdEvent& OnRewardAdShown() { return onRewardAdShown; }
-  AdEvent& OnRewardAdClosed() { return onRewardAdClosed; }
+  AdEvent& OnBannerAdLoading() { return banner.ad.onLoading; }
+  AdEvent& OnBannerAdLoaded() { return banner.ad.onLoaded; }
+  AdEvent& OnBannerAdFailedToLoad() { return banner.ad.onFailedToLoad; }
+  AdEvent& OnBannerAdShown() { return banner.ad.onShown; }
+  AdEvent& OnBannerAdHidden() { return banner.ad.onClosed; }
+  AdEvent& OnInterstitialAdLoading() { return interstitial.ad.onLoading; }
+  AdEvent& OnInterstitialAdLoaded() { return interstitial.ad.onLoaded; }
+  AdEvent& OnInterstitialAdFailedToLoad() { return interstitial.ad.onFailedToLoad; }
+  AdEvent& OnInterstitialAdShowing() { return interstitial.ad.onShowing; }
+  AdEvent& OnInterstitialAdShown() { return interstitial.ad.onShown; }
+  AdEvent& OnInterstitialAdClosed() { return interstitial.ad.onClosed; }
+  AdEvent& OnRewardAdLoading() { return reward.ad.onLoading; }
+  AdEvent& OnRewardAdLoaded() override { return reward.ad.onLoaded; }
+  AdEvent& OnRewardAdFailedToLoad() { return reward.ad.onFailedToLoad; }
+  AdEvent& OnRewardAdShowing() { return reward.ad.onShowing; }
+  AdEvent& OnRewardAdShown() { return reward.ad.onShown; }
+  AdEvent& OnRewardAdClosed() { return reward.ad.onClosed; }
   RewardAdGrantedEvent& OnRewardAdGranted() { return onRewardAdGranted; }
 
   void Awake() override;
@@ -115,14 +121,24 @@ private:
   void CreateAdNetworkHandlers();
   AdNetworkHandler& CreateAdNetworkHandler(const std::string& networkId);
   AdNetworkHandler* HandlerFor(const std::string& networkId) const;
-  void SubscribeBanner(AdNetworkHandler& handler);
-  void SubscribeInterstitial(AdNetworkHandler& handler);
-  void SubscribeReward(AdNetworkHandler& handler);
+  // One ad kind as the manager sees it: the events it passes on from the kind's handler, the
+  // retry waiting to load again and the callback of the request whose ad is on screen.
+  struct KindSlot {
+    explicit KindSlot(AdKind kind) : ad(kind) {}
+    AdSlot ad;
+    Engine::RoutineId retryRoutine = 0;
+    AdEvent closedCallback;
+  };
+  KindSlot& Slot(AdKind kind);
+  bool AreKindAdsEnabled(AdKind kind) const;
+  static std::string SelectedNetworkId(AdKind kind);
+  void Subscribe(AdKind kind, AdNetworkHandler& handler);
+  // The kind's handler once ads are initialised; none (with a warning when the kind is off).
+  AdNetworkHandler* ServingHandler(AdKind kind);
+  bool ShowFullScreen(AdKind kind, AdEvent onClosed);
 
   Engine::FrameRoutine CheckIsInEEA();
-  Engine::FrameRoutine RetryBannerAdLoad();
-  Engine::FrameRoutine RetryInterstitialAdLoad();
-  Engine::FrameRoutine RetryRewardAdLoad();
+  Engine::FrameRoutine RetryLoad(AdKind kind);
   void StopRetry(Engine::RoutineId& routine);
 
   static inline Engine::Handle<MobileAdsManager> instance;
@@ -132,31 +148,12 @@ private:
   UserLocation userLocation = UserLocation::Unknown;
   ConsentType consentStatus = ConsentType::Unknown;
   std::map<std::string, std::unique_ptr<AdNetworkHandler>> networkHandlers;
-  AdEvent onInterstitialAdClosedCallback;
-  AdEvent onRewardAdClosedCallback;
+  KindSlot banner{AdKind::Banner};
+  KindSlot interstitial{AdKind::Interstitial};
+  KindSlot reward{AdKind::Reward};
   RewardAdGrantedEvent onRewardGrantedCallback;
-  Engine::RoutineId bannerRetryRoutine = 0;
-  Engine::RoutineId interstitialRetryRoutine = 0;
-  Engine::RoutineId rewardRetryRoutine = 0;
 
   AdEvent onInitialized;
-  AdEvent onBannerAdLoading;
-  AdEvent onBannerAdLoaded;
-  AdEvent onBannerAdFailedToLoad;
-  AdEvent onBannerAdShown;
-  AdEvent onBannerAdHidden;
-  AdEvent onInterstitialAdLoading;
-  AdEvent onInterstitialAdLoaded;
-  AdEvent onInterstitialAdFailedToLoad;
-  AdEvent onInterstitialAdShowing;
-  AdEvent onInterstitialAdShown;
-  AdEvent onInterstitialAdClosed;
-  AdEvent onRewardAdLoading;
-  AdEvent onRewardAdLoaded;
-  AdEvent onRewardAdFailedToLoad;
-  AdEvent onRewardAdShowing;
-  AdEvent onRewardAdShown;
-  AdEvent onRewardAdClosed;
   RewardAdGrantedEvent onRewardAdGranted;
 };
 

@@ -44,13 +44,6 @@ public:
   static void Post(float delaySeconds, std::function<void()> task);
   // Decided on the network's thread for each load, by the configured share.
   static bool NextLoadFails();
-  // Ends load `generation` of the ad after the configured delay, on the network's thread. The
-  // ad's FinishLoad(generation, loaded) records the outcome and says whether the load still
-  // counts (the ad is not destroyed and has started no load since); if it does, the ad's
-  // OnAdLoaded or OnAdFailedToLoad (with the configured message) is called.
-  template <class Ad>
-  static void FinishLoadLater(const std::shared_ptr<Ad>& ad, unsigned generation);
-
   static void RecordRequest(const std::string& kind, const std::string& unitId, const LocalAdRequest& request);
   static std::vector<RecordedRequest> Requests();
 
@@ -61,26 +54,5 @@ public:
   // the configuration; the next Post starts a fresh thread.
   static void Shutdown();
 };
-
-template <class Ad>
-void LocalAdNetwork::FinishLoadLater(const std::shared_ptr<Ad>& ad, unsigned generation) {
-  const Config config = CurrentConfig();
-  std::weak_ptr<Ad> weak = ad;
-  Post(config.loadDelaySeconds, [weak, generation, message = config.failMessage] {
-    const std::shared_ptr<Ad> self = weak.lock();
-    if (!self) {
-      return;
-    }
-    const bool fails = NextLoadFails();
-    if (!self->FinishLoad(generation, !fails)) {
-      return;
-    }
-    if (fails) {
-      self->OnAdFailedToLoad.Invoke(message);
-    } else {
-      self->OnAdLoaded.Invoke();
-    }
-  });
-}
 
 }  // namespace Tovrek

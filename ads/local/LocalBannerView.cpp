@@ -10,34 +10,12 @@ std::shared_ptr<LocalBannerView> LocalBannerView::Create(std::string unitId, Loc
 }
 
 LocalBannerView::LocalBannerView(std::string unitId, LocalAdSize size, LocalAdPosition position)
-    : unitId(std::move(unitId)), size(size), position(position) {}
+    : LocalAd(Rules{.loadKeepsLoadedAd = true, .destroyIsFinal = true}),
+      unitId(std::move(unitId)),
+      size(size),
+      position(position) {}
 
-void LocalBannerView::LoadAd(const LocalAdRequest& request) {
-  LocalAdNetwork::RecordRequest("banner", unitId, request);
-  unsigned generation = 0;
-  {
-    std::lock_guard lock(mutex);
-    if (destroyed) {
-      return;
-    }
-    generation = ++loadGeneration;
-  }
-  LocalAdNetwork::FinishLoadLater(shared_from_this(), generation);
-}
-
-bool LocalBannerView::FinishLoad(unsigned generation, bool succeeded) {
-  std::lock_guard lock(mutex);
-  if (destroyed || generation != loadGeneration) {
-    return false;
-  }
-  loaded = succeeded;
-  return true;
-}
-
-bool LocalBannerView::IsLoaded() const {
-  std::lock_guard lock(mutex);
-  return loaded;
-}
+void LocalBannerView::LoadAd(const LocalAdRequest& request) { StartLoad("banner", unitId, request); }
 
 void LocalBannerView::Show() {
   visible = true;
@@ -50,13 +28,7 @@ void LocalBannerView::Hide() {
 }
 
 void LocalBannerView::Destroy() {
-  {
-    std::lock_guard lock(mutex);
-    destroyed = true;
-    loaded = false;
-  }
-  OnAdLoaded.Clear();
-  OnAdFailedToLoad.Clear();
+  EndLoads();
   visible = false;
   UpdateOverlay();
 }

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AdsTestSupport.h"
@@ -201,6 +203,76 @@ TEST_F(MobileAdsManagerTest, InterstitialCloseRunsTheCallbackOfItsRequest) {
   CloseInterstitial();
   ASSERT_TRUE(PumpUntil([&] { return finished == 1; }));
   ASSERT_TRUE(PumpUntil([&] { return manager->InterstitialAdState() == AdState::Loaded; }));
+}
+
+// Every step a network reports for a kind reaches the game as the manager's event of that kind
+// and that step, in the network's order, and no other kind's.
+TEST_F(MobileAdsManagerTest, EachKindsStepsReachTheGameAsItsOwnEventsInOrder) {
+  const struct Case {
+    const char* name;
+    const char* networks[3];  // banner, interstitial, reward
+    std::function<void(MobileAdsManager&)> showAndClose;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"banner",
+       {"AdMob", "None", "None"},
+       [](MobileAdsManager& ads) {
+         ads.ShowBannerAd();
+         ads.HideBannerAd();
+       },
+       {"banner loading", "banner loaded", "banner shown", "banner hidden"}},
+      {"interstitial",
+       {"None", "AdMob", "None"},
+       [this](MobileAdsManager& ads) {
+         ASSERT_TRUE(ads.ShowInterstitialAd());
+         CloseInterstitial();
+       },
+       {"interstitial loading", "interstitial loaded", "interstitial showing", "interstitial shown",
+        "interstitial closed", "interstitial loading"}},
+      {"reward video",
+       {"None", "None", "AdMob"},
+       [](MobileAdsManager& ads) { ASSERT_TRUE(ads.ShowRewardAd()); },
+       {"reward loading", "reward loaded", "reward showing", "reward shown", "reward granted", "reward closed",
+        "reward loading"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseNetworks(c.networks[0], c.networks[1], c.networks[2]);
+    MobileAdsManager* manager = AddManager(c.name);
+    std::vector<std::string> seen;
+    const std::pair<const char*, IMobileAdsManager::AdEvent*> events[] = {
+        {"banner loading", &manager->OnBannerAdLoading()},
+        {"banner loaded", &manager->OnBannerAdLoaded()},
+        {"banner failed", &manager->OnBannerAdFailedToLoad()},
+        {"banner shown", &manager->OnBannerAdShown()},
+        {"banner hidden", &manager->OnBannerAdHidden()},
+        {"interstitial loading", &manager->OnInterstitialAdLoading()},
+        {"interstitial loaded", &manager->OnInterstitialAdLoaded()},
+        {"interstitial failed", &manager->OnInterstitialAdFailedToLoad()},
+        {"interstitial showing", &manager->OnInterstitialAdShowing()},
+        {"interstitial shown", &manager->OnInterstitialAdShown()},
+        {"interstitial closed", &manager->OnInterstitialAdClosed()},
+        {"reward loading", &manager->OnRewardAdLoading()},
+        {"reward loaded", &manager->OnRewardAdLoaded()},
+        {"reward failed", &manager->OnRewardAdFailedToLoad()},
+        {"reward showing", &manager->OnRewardAdShowing()},
+        {"reward shown", &manager->OnRewardAdShown()},
+        {"reward closed", &manager->OnRewardAdClosed()},
+    };
+    for (const auto& [name, event] : events) {
+      event->Add([&seen, name = std::string(name)] { seen.push_back(name); });
+    }
+    manager->OnRewardAdGranted().Add([&](const std::string&, double) { seen.push_back("reward granted"); });
+    Frame();
+    ASSERT_TRUE(PumpUntil([&] { return seen.size() == 2; })) << ::testing::PrintToString(seen);
+    c.showAndClose(*manager);
+    ASSERT_TRUE(PumpUntil([&] { return seen.size() >= c.events.size(); })) << ::testing::PrintToString(seen);
+    EXPECT_EQ(seen, c.events);
+    SceneObject::Destroy(manager->Owner());
+    Frame();
+    LocalAdNetwork::Shutdown();
+    LocalRewardVideo::ResetInstance();
+  }
 }
 
 // A full-screen ad covers the game, so the back key is the ad's: the game must not act on it.
