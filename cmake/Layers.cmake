@@ -32,7 +32,8 @@ endforeach()
 
 # The entries of `folder` that `taken` does not hold.
 function(tessary_rest_of folder out_var)
-  file(GLOB all RELATIVE ${TESSARY_SOURCE_ROOT} LIST_DIRECTORIES true ${TESSARY_SOURCE_ROOT}/${folder}/*)
+  # CONFIGURE_DEPENDS: a header added to engine/ or puzzle/ gets its link at the next build.
+  file(GLOB all RELATIVE ${TESSARY_SOURCE_ROOT} LIST_DIRECTORIES true CONFIGURE_DEPENDS ${TESSARY_SOURCE_ROOT}/${folder}/*)
   list(FILTER all EXCLUDE REGEX "\\.md$")
   list(REMOVE_ITEM all ${ARGN})
   list(SORT all)
