@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameRun.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -29,8 +28,8 @@ using Tovrek::Tessary::Testing::RunGame;
 // A whole first session and a second one after it: the first level solved by dragging its
 // pieces, the next one begun, then a pause (the save) and a restart.
 TEST(Session, ProgressCoinsAndAnUnfinishedLevelSurviveARestart) {
-  const fs::path dataDir = fs::temp_directory_path() / ("tessary-session-" + std::to_string(getpid()));
-  fs::remove_all(dataDir);
+  const TempFolder scratch("session");
+  const fs::path& dataDir = scratch.Path();
 
   const GameRun first = Play(dataDir, "first-level.script");
   ASSERT_EQ(first.status, 0);
@@ -53,20 +52,18 @@ TEST(Session, ProgressCoinsAndAnUnfinishedLevelSurviveARestart) {
   EXPECT_EQ(second.states[0]["popups"], json::array()) << "the consent is not asked twice";
   EXPECT_EQ(second.states[1]["level"], "squares_first_steps_1");
   EXPECT_EQ(second.states[1]["placed"], json::parse("[[0,0],null]")) << "the unfinished level's piece is back";
-  fs::remove_all(dataDir);
 }
 
 // Autoplay started on a pack's level list plays that pack, in every geometry.
 TEST(Session, AutoplayPlaysTheFirstPackOfEveryGeometry) {
-  const fs::path dataDir = fs::temp_directory_path() / ("tessary-geometry-" + std::to_string(getpid()));
-  fs::remove_all(dataDir);
+  const TempFolder scratch("geometry");
+  const fs::path& dataDir = scratch.Path();
   const GameRun run = Play(dataDir, "every-geometry.script");
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(run.states.size(), 1u);
   const json expected = {
       {"squares_first_steps", 2}, {"triangles_first_steps", 2}, {"hexagons_rows", 2}, {"hexagons_columns", 2}};
   EXPECT_EQ(run.states[0]["progress"], expected);
-  fs::remove_all(dataDir);
 }
 
 namespace {
@@ -88,8 +85,8 @@ void CopyAssetsWithInstantAds(const fs::path& root) {
 }  // namespace
 
 TEST(Session, ARewardVideoPaysWhenThePlayerIsShortOfCoins) {
-  const fs::path root = fs::temp_directory_path() / ("tessary-reward-" + std::to_string(getpid()));
-  fs::remove_all(root);
+  const TempFolder scratch("reward");
+  const fs::path& root = scratch.Path();
   CopyAssetsWithInstantAds(root);
   const fs::path dataDir = root / "data";
   const GameRun run = Play(dataDir, "reward-video.script", (root / "assets").string());
@@ -100,12 +97,11 @@ TEST(Session, ARewardVideoPaysWhenThePlayerIsShortOfCoins) {
   EXPECT_EQ(run.states[0]["ads"]["reward"], "loaded");
   EXPECT_EQ(run.states[1]["coins"], 25) << "the video's reward is the authored amount";
   EXPECT_EQ(run.states[1]["popups"], json::array({"reward_ad_granted"}));
-  fs::remove_all(root);
 }
 
 TEST(Session, TheBackKeyDuringARewardVideoStopsTheVideoAndLeavesTheGameWhereItWas) {
-  const fs::path root = fs::temp_directory_path() / ("tessary-video-back-" + std::to_string(getpid()));
-  fs::remove_all(root);
+  const TempFolder scratch("video-back");
+  const fs::path& root = scratch.Path();
   CopyAssetsWithInstantAds(root);
   const GameRun run = Play(root / "data", "back-key-over-video.script", (root / "assets").string());
   ASSERT_EQ(run.status, 0);
@@ -116,7 +112,6 @@ TEST(Session, TheBackKeyDuringARewardVideoStopsTheVideoAndLeavesTheGameWhereItWa
     EXPECT_EQ(state["coins"], 0) << "a video stopped before its end earns nothing";
     EXPECT_EQ(state["popups"], json::array());
   }
-  fs::remove_all(root);
 }
 
 namespace {
@@ -162,8 +157,8 @@ double LowestEdge(const json& node) {
 }  // namespace
 
 TEST(Session, TheBannerShowsBesideTheMenusClearOfTheirContentAndNeverOverTheBoard) {
-  const fs::path root = fs::temp_directory_path() / ("tessary-banner-" + std::to_string(getpid()));
-  fs::remove_all(root);
+  const TempFolder scratch("banner");
+  const fs::path& root = scratch.Path();
   CopyAssetsWithInstantAds(root);
   const GameRun run = Play(root / "data", "banner.script", (root / "assets").string(), root);
   ASSERT_EQ(run.status, 0);
@@ -200,14 +195,13 @@ TEST(Session, TheBannerShowsBesideTheMenusClearOfTheirContentAndNeverOverTheBoar
     ASSERT_NE(screen, nullptr) << screenPath;
     EXPECT_LE(LowestEdge(*screen), bannerTop + 0.5) << "nothing of the screen lies under the banner";
   }
-  fs::remove_all(root);
 }
 
 // With the minimum time between ads set to nothing, the pacing alone decides: the third level
 // start shows an interstitial, and autoplay closes it once it may.
 TEST(Session, TheThirdLevelStartShowsAnInterstitial) {
-  const fs::path root = fs::temp_directory_path() / ("tessary-ads-" + std::to_string(getpid()));
-  fs::remove_all(root);
+  const TempFolder scratch("ads");
+  const fs::path& root = scratch.Path();
   CopyAssetsWithInstantAds(root);
   const fs::path settings = root / "assets" / "settings" / "GameSettings.json";
   std::ifstream in(settings);
@@ -227,15 +221,13 @@ TEST(Session, TheThirdLevelStartShowsAnInterstitial) {
   EXPECT_EQ(run.states[0]["numLevelsTillAd"], 3) << "the count starts again after the ad";
   const json next = run.states[0]["ads"]["interstitial"];
   EXPECT_TRUE(next == "loading" || next == "loaded") << "the next one is fetched after the close, not " << next;
-  fs::remove_all(root);
 }
 
 // Broken level files in a copy of the packaged data: the game starts, shows the broken levels on
 // the list, explains each on a tap and never lays one out on the board.
 TEST(Session, BrokenLevelsAreExplainedAndNeverStarted) {
-  const fs::path root = fs::temp_directory_path() / ("tessary-broken-" + std::to_string(getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root);
+  const TempFolder scratch("broken");
+  const fs::path& root = scratch.Path();
   fs::copy(TESSARY_SOURCE_ASSETS, root / "assets", fs::copy_options::recursive);
   const fs::path pack = root / "assets" / "levels" / "squares_first_steps";
   const std::vector<std::pair<const char*, const char*>> broken = {
@@ -259,12 +251,11 @@ TEST(Session, BrokenLevelsAreExplainedAndNeverStarted) {
   }
   EXPECT_EQ(run.states[5]["screen"], "game");
   EXPECT_EQ(run.states[5]["level"], "squares_first_steps_0");
-  fs::remove_all(root);
 }
 
 TEST(Session, TheConsentAnswerCanBeChangedFromTheSettingsAndIsKept) {
-  const fs::path dataDir = fs::temp_directory_path() / ("tessary-choices-" + std::to_string(getpid()));
-  fs::remove_all(dataDir);
+  const TempFolder scratch("choices");
+  const fs::path& dataDir = scratch.Path();
   const GameRun run = Play(dataDir, "ad-choices.script");
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(run.states.size(), 2u);
@@ -279,12 +270,11 @@ TEST(Session, TheConsentAnswerCanBeChangedFromTheSettingsAndIsKept) {
   ASSERT_EQ(next.states.size(), 1u);
   EXPECT_EQ(next.states[0]["ads"]["consent"], "personalized") << "the new answer was saved";
   EXPECT_EQ(next.states[0]["popups"], json::array());
-  fs::remove_all(dataDir);
 }
 
 TEST(Session, ALockedPackOpensWhenBought) {
-  const fs::path dataDir = fs::temp_directory_path() / ("tessary-buy-" + std::to_string(getpid()));
-  fs::remove_all(dataDir);
+  const TempFolder scratch("buy");
+  const fs::path& dataDir = scratch.Path();
   const GameRun run = Play(dataDir, "buy-pack.script");
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(run.states.size(), 2u);
@@ -292,14 +282,13 @@ TEST(Session, ALockedPackOpensWhenBought) {
   EXPECT_EQ(run.states[0]["unlockedPacks"], json::array());
   EXPECT_EQ(run.states[1]["unlockedPacks"], json::array({"squares_blocks"}));
   EXPECT_EQ(run.states[0]["coins"].get<int>() - run.states[1]["coins"].get<int>(), 300) << "the pack's price";
-  fs::remove_all(dataDir);
 }
 
 TEST(Session, ABadScriptNamesItsLineAndExitsWithTwo) {
-  const fs::path dataDir = fs::temp_directory_path() / ("tessary-bad-" + std::to_string(getpid()));
+  const TempFolder scratch("bad");
+  const fs::path& dataDir = scratch.Path();
   const GameRun run = Play(dataDir, "no-such-button.script");
   EXPECT_EQ(WEXITSTATUS(run.status), 2);
-  fs::remove_all(dataDir);
 }
 
 namespace {
@@ -359,9 +348,8 @@ int CountPrefix(const std::vector<std::string>& lines, const std::string& prefix
 // HINT has nothing left, charges nothing and the button shows as spent. Squares, triangles and
 // hexagons.
 TEST(Session, HintsTreatTwinsAsInterchangeable) {
-  const fs::path root = fs::temp_directory_path() / ("tessary-twins-" + std::to_string(getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root);
+  const TempFolder scratch("twins");
+  const fs::path& root = scratch.Path();
   fs::copy(TESSARY_SOURCE_ASSETS, root / "assets", fs::copy_options::recursive);
   const fs::path settings = root / "assets" / "settings" / "GameSettings.json";
   std::ifstream in(settings);
@@ -407,15 +395,13 @@ TEST(Session, HintsTreatTwinsAsInterchangeable) {
     EXPECT_EQ(FindPath(top, "Canvas/Screens/game_screen/HintButton/Face/Price"), nullptr)
         << dumpName << ": and shows no price";
   }
-  fs::remove_all(root);
 }
 
 // A first start with the shipped data, and one with ads switched off, is nothing to worry about:
 // no error and no warning, whatever the level asked for; the level decides what else is printed.
 TEST(Session, ANormalStartPrintsNoErrorAndTheLogLevelChoosesTheRest) {
-  const fs::path root = fs::temp_directory_path() / ("tessary-quiet-" + std::to_string(getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root);
+  const TempFolder scratch("quiet");
+  const fs::path& root = scratch.Path();
   fs::copy(TESSARY_SOURCE_ASSETS, root / "no-ads", fs::copy_options::recursive);
   const fs::path settings = root / "no-ads" / "settings" / "MobileAdsSettings.json";
   std::ifstream in(settings);
@@ -445,37 +431,34 @@ TEST(Session, ANormalStartPrintsNoErrorAndTheLogLevelChoosesTheRest) {
     EXPECT_EQ(CountPrefix(lines, "info:") > 0, c.infoShown) << ::testing::PrintToString(lines);
     EXPECT_EQ(CountPrefix(lines, "debug:") > 0, c.debugShown) << ::testing::PrintToString(lines);
   }
-  fs::remove_all(root);
 }
 
 // A script with no command in it still ends the run, at once and cleanly.
 TEST(Session, AScriptWithoutCommandsEndsTheRun) {
   for (const char* script : {"empty.script", "comments-only.script"}) {
-    const fs::path dataDir = fs::temp_directory_path() / ("tessary-empty-" + std::to_string(getpid()));
-    fs::remove_all(dataDir);
+    const TempFolder scratch("empty");
+    const fs::path& dataDir = scratch.Path();
     const GameRun run = Play(dataDir, script);
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
         << script << ": status " << run.status << " (124: still running after two minutes)";
-    fs::remove_all(dataDir);
   }
 }
 
 TEST(Session, TapTextRefusesATextThatSomethingCovers) {
-  const fs::path dataDir = fs::temp_directory_path() / ("tessary-covered-" + std::to_string(getpid()));
-  fs::remove_all(dataDir);
+  const TempFolder scratch("covered");
+  const fs::path& dataDir = scratch.Path();
   const GameRun run = Play(dataDir, "covered-play.script");
   EXPECT_EQ(WEXITSTATUS(run.status), 2);
   EXPECT_NE(run.errors.find("script line 4: the text 'PLAY' is covered at its centre by "), std::string::npos)
       << run.errors;
   EXPECT_NE(run.errors.find("ConsentPopup"), std::string::npos) << "it names what covers the text: " << run.errors;
   EXPECT_TRUE(run.states.empty()) << "the script stops at the refused tap, and no consent was given by it";
-  fs::remove_all(dataDir);
 }
 
 // Each autoplay counts the levels it played itself, each once, when it sees them completed.
 TEST(Session, AutoplayCountsOnlyTheLevelsItCompleted) {
-  const fs::path dataDir = fs::temp_directory_path() / ("tessary-counts-" + std::to_string(getpid()));
-  fs::remove_all(dataDir);
+  const TempFolder scratch("counts");
+  const fs::path& dataDir = scratch.Path();
   const GameRun run = Play(dataDir, "autoplay-counts.script");
   ASSERT_EQ(run.status, 0) << run.errors;
   std::vector<std::string> levelLines;
@@ -493,14 +476,13 @@ TEST(Session, AutoplayCountsOnlyTheLevelsItCompleted) {
   EXPECT_EQ(summaries, std::vector<std::string>(3, "autoplay: 1 levels completed, 0 failed"));
   ASSERT_EQ(run.states.size(), 1u);
   EXPECT_EQ(run.states[0]["progress"]["squares_first_steps"], 3) << "levels 1 to 4 are done";
-  fs::remove_all(dataDir);
 }
 
 // One open pack of one level and a pack nobody can afford: the second level asked for cannot be
 // played, which is a failed level (exit 1), not a usage error (exit 2).
 TEST(Session, AutoplayExitsWithOneWhenALevelFails) {
-  const fs::path root = fs::temp_directory_path() / ("tessary-fails-" + std::to_string(getpid()));
-  fs::remove_all(root);
+  const TempFolder scratch("fails");
+  const fs::path& root = scratch.Path();
   CopyAssetsWithInstantAds(root);
   const fs::path assets = root / "assets";
   std::ofstream(assets / "levels" / "only.txt") << "t1,0,false,1,2,\n2,3";
@@ -520,15 +502,13 @@ TEST(Session, AutoplayExitsWithOneWhenALevelFails) {
     return line == "autoplay: level ? failed: every pack is finished or too dear (2/2)";
   });
   EXPECT_TRUE(named) << "the failed level's line says why";
-  fs::remove_all(root);
 }
 
 TEST(Session, AnAutoplayCountOutOfRangeIsBadUsage) {
-  const fs::path dataDir = fs::temp_directory_path() / ("tessary-too-many-" + std::to_string(getpid()));
-  fs::remove_all(dataDir);
+  const TempFolder scratch("too-many");
+  const fs::path& dataDir = scratch.Path();
   const GameRun run = RunGame(dataDir, "--autoplay 2147483647");
   EXPECT_TRUE(WIFEXITED(run.status));
   EXPECT_EQ(WEXITSTATUS(run.status), 2);
   EXPECT_NE(run.errors.find("--autoplay takes 1 to 10000 levels"), std::string::npos) << run.errors;
-  fs::remove_all(dataDir);
 }

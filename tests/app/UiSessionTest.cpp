@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameRun.h"
+#include "TempFolder.h"
 
 // Sessions that catch what the player sees and touches while something moves on the screen: the
 // real game, headless, driven by a script through the pointer path.
@@ -27,18 +26,12 @@ using Tovrek::Tessary::Testing::ReadDump;
 
 // Runs the script in the data folder, so that its `dump` files land there.
 GameRun PlayIn(const fs::path& dataDir, const std::string& script) {
-  fs::remove_all(dataDir);
-  fs::create_directories(dataDir);
   return Tovrek::Tessary::Testing::Play(dataDir, script, {}, dataDir);
 }
 
 std::string CoinCounter(const json& dump) {
   const json* amount = FindPath(dump, "Canvas/TopBar/Coins/Amount");
   return amount != nullptr ? (*amount)["text"].get<std::string>() : std::string("(none)");
-}
-
-fs::path DataDir(const std::string& name) {
-  return fs::temp_directory_path() / ("tessary-" + name + "-" + std::to_string(getpid()));
 }
 
 }  // namespace
@@ -54,19 +47,20 @@ TEST(UiSession, NothingLeavingTheScreenTakesATap) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
-    const fs::path dataDir = DataDir("leaving");
+    const TempFolder scratch("leaving");
+    const fs::path& dataDir = scratch.Path();
     const GameRun run = PlayIn(dataDir, c.script);
     ASSERT_EQ(run.status, 0);
     ASSERT_EQ(run.states.size(), 1u);
     EXPECT_EQ(run.states[0]["screen"], c.screen);
     EXPECT_EQ(run.states[0]["popups"], json::array()) << "the tap reached a locked pack on its way out";
     EXPECT_EQ(run.states[0]["backStack"], c.backStack);
-    fs::remove_all(dataDir);
   }
 }
 
 TEST(UiSession, TheGiftIsCountedWhenItsCoinsAppearAndItsCelebrationTakesTheTaps) {
-  const fs::path dataDir = DataDir("gift");
+  const TempFolder scratch("gift");
+  const fs::path& dataDir = scratch.Path();
   const GameRun run = PlayIn(dataDir, "gift-celebration.script");
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(run.states.size(), 3u);
@@ -89,11 +83,11 @@ TEST(UiSession, TheGiftIsCountedWhenItsCoinsAppearAndItsCelebrationTakesTheTaps)
   ASSERT_NE(box, nullptr) << "the gift box is back beside the bar";
   EXPECT_NEAR((*box)["alpha"].get<float>(), 1.0f, 0.01f);
   EXPECT_NE(FindPath(over, "Canvas/Popups/LevelCompletePopup/Panel/GiftBox/Lid"), nullptr) << "closed again";
-  fs::remove_all(dataDir);
 }
 
 TEST(UiSession, ABarClosedMidAnimationAgreesWithTheCounterOfTheNextShowing) {
-  const fs::path dataDir = DataDir("bar");
+  const TempFolder scratch("bar");
+  const fs::path& dataDir = scratch.Path();
   const GameRun run = PlayIn(dataDir, "bar-after-early-close.script");
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(run.states.size(), 1u);
@@ -108,5 +102,4 @@ TEST(UiSession, ABarClosedMidAnimationAgreesWithTheCounterOfTheNextShowing) {
   EXPECT_EQ((*counter)["text"], "0 / 5");
   // At 0 the fill is at its smallest (and not drawn): the height of the track, not its width.
   EXPECT_NEAR((*fill)["rect"]["w"].get<float>(), (*track)["rect"]["h"].get<float>(), 0.5f);
-  fs::remove_all(dataDir);
 }

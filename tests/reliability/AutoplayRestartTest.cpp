@@ -1,7 +1,6 @@
 // The game started afresh from a save file, as after every level of the soak: it finds its way
 // to the first unfinished level from the main screen, plays it and saves the progress.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <array>
 #include <chrono>
@@ -10,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "engine/io/FileStorage.h"
 #include "reliability/SaveWorld.h"
 
@@ -52,9 +52,9 @@ std::string RunCommand(const std::string& command, int& status) {
 TEST(AutoplayRestartTest, AFreshStartFromTheSavePlaysTheFirstUnfinishedLevel) {
   for (const RestartCase& item : restartCases) {
     SCOPED_TRACE(item.name);
-    char pattern[] = "/tmp/tessary-restart-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
+    const TempFolder scratch("restart");
+    const fs::path& folder = scratch.Path();
+    ASSERT_FALSE(folder.empty());
     // The last interstitial was just shown, so none falls due during the level.
     const auto now =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -83,7 +83,6 @@ TEST(AutoplayRestartTest, AFreshStartFromTheSavePlaysTheFirstUnfinishedLevel) {
       }
     }
     EXPECT_EQ(last, item.expectedLastCompleted) << "the level played is saved";
-    fs::remove_all(folder);
   }
 }
 

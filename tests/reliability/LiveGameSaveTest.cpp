@@ -7,46 +7,28 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "TempFolder.h"
+#include "reliability/TrialSupport.h"
 #include "services/SaveManager.h"
 #include "services/SaveSettings.h"
 
 using namespace Tovrek;
+using Reliability::EnvInt;
+using Reliability::ReadBytes;
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-int EnvInt(const char* name, int fallback) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? std::atoi(value) : fallback;
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-fs::path MakeFolder(const char* name) {
-  std::string pattern = "/tmp/tessary-" + std::string(name) + "-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    return {};
-  }
-  return pattern;
-}
 
 // One run of the game binary: its script written next to the data folder, its standard output
 // read line by line, its log kept in a file.
@@ -175,7 +157,8 @@ TEST(LiveGameSaveTest, KilledAtARandomInstantAfterACompletedLevelTheLevelIsNever
   int lost = 0;
   for (int trial = 0; trial < trials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
-    const fs::path work = MakeFolder("level-kill");
+    const TempFolder scratch("level-kill");
+    const fs::path& work = scratch.Path();
     ASSERT_FALSE(work.empty());
     GameProcess game(work, work / "data", FirstLevelThenPlayOn, "game");
     ASSERT_TRUE(game.Started());
@@ -190,7 +173,6 @@ TEST(LiveGameSaveTest, KilledAtARandomInstantAfterACompletedLevelTheLevelIsNever
     const bool kept = read.state == SaveManager::FileState::Ok && LastCompleted(read.root, "squares_first_steps") >= 0;
     EXPECT_TRUE(kept) << "the completed level is not in the save file (" << read.error << ")";
     lost += kept ? 0 : 1;
-    fs::remove_all(work);
   }
   std::cout << "[ figures ] kills 0-150 ms after a completed level: " << trials << ", levels lost: " << lost << "\n";
 }
@@ -213,7 +195,8 @@ const StopCase stopCases[] = {
 TEST(LiveGameSaveTest, TheSignalsOfAQuitOrAClosedTerminalEndTheGameThroughItsSave) {
   for (const StopCase& item : stopCases) {
     SCOPED_TRACE(item.name);
-    const fs::path work = MakeFolder("stop");
+    const TempFolder scratch("stop");
+    const fs::path& work = scratch.Path();
     ASSERT_FALSE(work.empty());
     GameProcess game(work, work / "data", "frames 10\nstate\nwait 600\n", "game");
     ASSERT_TRUE(game.Started());
@@ -224,12 +207,12 @@ TEST(LiveGameSaveTest, TheSignalsOfAQuitOrAClosedTerminalEndTheGameThroughItsSav
     ASSERT_TRUE(WIFEXITED(status)) << "the signal ended the game without its quit path";
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadSave(work / "data").state, SaveManager::FileState::Ok) << "the quit wrote the save";
-    fs::remove_all(work);
   }
 }
 
 TEST(LiveGameSaveTest, ASecondCopyOnTheSameFolderTellsThePlayerAndNeverWrites) {
-  const fs::path work = MakeFolder("two-copies");
+  const TempFolder scratch("two-copies");
+  const fs::path& work = scratch.Path();
   ASSERT_FALSE(work.empty());
   const fs::path data = work / "data";
   GameProcess first(
@@ -258,11 +241,11 @@ TEST(LiveGameSaveTest, ASecondCopyOnTheSameFolderTellsThePlayerAndNeverWrites) {
   const SaveManager::FileRead read = ReadSave(data);
   ASSERT_EQ(read.state, SaveManager::FileState::Ok);
   EXPECT_EQ(read.root["currency_manager"]["amounts"]["coins"].AsInt(), (*firstState)["coins"].get<int>());
-  fs::remove_all(work);
 }
 
 TEST(LiveGameSaveTest, AFolderThatCannotBeWrittenTellsThePlayerOnceAndKeepsTrying) {
-  const fs::path work = MakeFolder("unwritable");
+  const TempFolder scratch("unwritable");
+  const fs::path& work = scratch.Path();
   ASSERT_FALSE(work.empty());
   // A data folder below a plain file can be neither made nor written, whoever runs the test.
   std::ofstream(work / "not-a-folder") << "x";
@@ -283,5 +266,4 @@ TEST(LiveGameSaveTest, AFolderThatCannotBeWrittenTellsThePlayerOnceAndKeepsTryin
   // The consent, the coins and the quit: each failure is logged, each time the game tried again.
   EXPECT_GE(Occurrences(log, "Could not write the save file"), 3u) << log;
   EXPECT_EQ(Occurrences(log, "Progress can't be saved: "), 1u) << log;
-  fs::remove_all(work);
 }

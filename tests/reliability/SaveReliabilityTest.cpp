@@ -6,38 +6,28 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/io/FileStorage.h"
 #include "reliability/SaveWorld.h"
+#include "reliability/TrialSupport.h"
 
 using namespace Tovrek;
+using Reliability::EnvInt;
+using Reliability::ReadBytes;
 using Reliability::SaveWorld;
 using Step = Engine::FileStorage::WriteStep;
 namespace fs = std::filesystem;
 
 namespace {
-
-int EnvInt(const char* name, int fallback) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? std::atoi(value) : fallback;
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -49,10 +39,8 @@ int NoSync(int) { return 0; }
 class SaveReliabilityTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tessary-reliability-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder = pattern;
-    Engine::FileStorage::SetDataFolder(folder.string());
+    ASSERT_FALSE(folder.Path().empty());
+    Engine::FileStorage::SetDataFolder(folder.String());
     Engine::Time::Reset();
     Engine::Log::SetEcho(false);
     token = Engine::Log::Subscribe([this](Engine::LogLevel level, const std::string& message, const std::string&) {
@@ -67,13 +55,12 @@ protected:
     Engine::FileStorage::SetFaultFunctionForTesting(nullptr);
     Engine::FileStorage::SetSyncFunctionForTesting(nullptr);
     Engine::FileStorage::SetDataFolder("");
-    fs::remove_all(folder);
   }
 
   fs::path SavePath() const { return folder / "save.txt"; }
   std::vector<fs::path> Siblings(const std::string& prefix) const {
     std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder)) {
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
       if (entry.path().filename().string().rfind(prefix, 0) == 0) {
         found.push_back(entry.path());
       }
@@ -89,7 +76,7 @@ protected:
     return false;
   }
 
-  fs::path folder;
+  const TempFolder folder{"reliability"};
   std::vector<std::string> errors;
   int token = 0;
 };
@@ -296,7 +283,7 @@ TEST_F(SaveReliabilityTest, EveryDamagedSaveStartsWithDefaultsForWhatCannotBeRea
   double slowestMs = 0;
   for (const Variant& variant : variants) {
     SCOPED_TRACE(variant.name);
-    for (const auto& entry : fs::directory_iterator(folder)) {
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
       fs::remove(entry.path());
     }
     WriteBytes(SavePath(), variant.bytes);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "ads/RewardAdGrantedPopup.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -83,11 +83,7 @@ SceneObject* LabelObject(const std::string& name, SceneObject* parent, TextLabel
 class PopupsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dataDir = std::filesystem::temp_directory_path() /
-              ("tessary-popups-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
-    FileStorage::SetDataFolder(dataDir.string());
+    FileStorage::SetDataFolder(dataDir.String());
     Time::Reset();
     {
       Scene::Build build;
@@ -149,10 +145,7 @@ protected:
     settings.rewardAdGrantedPopupMessage = "25 coins";
   }
 
-  void TearDown() override {
-    scene.Shutdown();
-    std::filesystem::remove_all(dataDir);
-  }
+  void TearDown() override { scene.Shutdown(); }
 
   template <class P>
   static P* Make(SceneObject* root, const std::string& name) {
@@ -178,7 +171,7 @@ protected:
 
   TestLog log;
   FakeAds ads;
-  std::filesystem::path dataDir;
+  const TempFolder dataDir{"popups"};
   Scene scene;
   NotEnoughCurrencyPopup* notEnough = nullptr;
   RewardAdGrantedPopup* granted = nullptr;

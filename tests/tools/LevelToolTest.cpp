@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -9,6 +8,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -37,13 +38,7 @@ ToolRun RunTool(const std::string& arguments) {
 
 class LevelToolTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("tessary-level-tool-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "assets" / "levels");
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { fs::create_directories(dir / "assets" / "levels"); }
 
   std::string Write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -51,7 +46,7 @@ protected:
     return path.string();
   }
 
-  fs::path dir;
+  const TempFolder dir{"level-tool"};
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "ads/MobileAdsManager.h"
 #include "app/scene/GameScene.h"
 #include "engine/Device.h"
@@ -54,12 +55,8 @@ constexpr float Frame = 1.0f / 30.0f;
 class GameSceneTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dataDir = fs::temp_directory_path() /
-              ("tessary-scene-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dataDir);
     fs::create_directories(dataDir / "assets" / "levels");
-    FileStorage::SetDataFolder(dataDir.string());
+    FileStorage::SetDataFolder(dataDir.String());
     WriteCatalogue();
     PackagedData::SetFolder(TESSARY_SOURCE_ASSETS);
     Time::Reset();
@@ -68,10 +65,7 @@ protected:
     Start();
   }
 
-  void TearDown() override {
-    Stop();
-    fs::remove_all(dataDir);
-  }
+  void TearDown() override { Stop(); }
 
   void Start() {
     scene = std::make_unique<Scene>();
@@ -181,7 +175,7 @@ protected:
     return Game().bundleInfos[static_cast<std::size_t>(bundle)].packInfos[static_cast<std::size_t>(pack)];
   }
 
-  fs::path dataDir;
+  const TempFolder dataDir{"scene"};
   std::unique_ptr<Scene> scene;
   GameScene::Parts parts;
   bool built = false;

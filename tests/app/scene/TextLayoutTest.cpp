@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <any>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "app/scene/GameScene.h"
 #include "engine/Device.h"
 #include "engine/Runtime.h"
@@ -37,7 +37,6 @@
 using namespace Tovrek;
 using namespace Tovrek::Engine;
 using namespace Tovrek::Tessary;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -88,12 +87,7 @@ class TextLayoutTest : public ::testing::TestWithParam<WindowSize> {
 protected:
   void SetUp() override {
     const WindowSize size = GetParam();
-    dataDir = fs::temp_directory_path() /
-              ("tessary-layout-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               std::to_string(size.width));
-    fs::remove_all(dataDir);
-    fs::create_directories(dataDir);
-    FileStorage::SetDataFolder(dataDir.string());
+    FileStorage::SetDataFolder(dataDir.String());
     PackagedData::SetFolder(TESSARY_SOURCE_ASSETS);
     Time::Reset();
     Device::ResetQuit();
@@ -116,7 +110,6 @@ protected:
       scene.reset();
     }
     screen.reset();
-    fs::remove_all(dataDir);
   }
 
   // Lets transitions finish and draws the frame, which also makes the screen size current.
@@ -215,7 +208,7 @@ protected:
 
   GameManager& Game() { return *parts.gameManager.Get(); }
 
-  fs::path dataDir;
+  const TempFolder dataDir{"layout"};
   std::unique_ptr<HeadlessCanvas> screen;
   std::unique_ptr<Scene> scene;
   GameScene::Parts parts;

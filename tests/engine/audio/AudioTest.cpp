@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioPlayer.h"
-#include "engine/sdl/MixerAudioDevice.h"
 #include "engine/audio/SilentAudioDevice.h"
+#include "engine/sdl/MixerAudioDevice.h"
 
 using namespace Tovrek::Engine;
 
@@ -140,7 +141,8 @@ TEST(AudioClip, SamplesAndWavFilesGiveTheirLength) {
   EXPECT_EQ(AudioClip::FromSamples("stereo", {1, 2, 3}, 100, 2)->Frames(), 1u) << "a partial frame is dropped";
 
   // A 16-bit stereo WAV of 0.5 s at 8000 Hz.
-  const std::string path = ::testing::TempDir() + "h2-clip.wav";
+  const TempFolder scratch("clip");
+  const std::string path = (scratch / "clip.wav").string();
   {
     const std::uint32_t frames = 4000;
     const std::uint32_t dataBytes = frames * 4;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "engine/Canvas.h"
 #include "engine/Device.h"
 #include "engine/Input.h"
@@ -80,8 +81,8 @@ TEST(HeadlessPlatform, RunsTheFixedStepAndWritesTheRequestedScreenshot) {
 
   Scene scene;
   BuildRedScreen();
-  const std::string path = ::testing::TempDir() + "h2-headless-shot.png";
-  std::remove(path.c_str());
+  const TempFolder scratch("headless-shot");
+  const std::string path = (scratch / "shot.png").string();
   Device::RequestScreenshot(path);
   EXPECT_TRUE(platform->DrawFrame(scene));
   PngInfo info;
@@ -96,7 +97,6 @@ TEST(HeadlessPlatform, RunsTheFixedStepAndWritesTheRequestedScreenshot) {
   std::remove(path.c_str());
   EXPECT_TRUE(platform->SaveScreenshot(path));
   EXPECT_TRUE(ReadPng(path, info));
-  std::remove(path.c_str());
   scene.Shutdown();
   platform.reset();
   EXPECT_NE(&AudioDevice::Current(), nullptr) << "a silent device remains after the platform is gone";
@@ -158,14 +158,14 @@ TEST(SdlPlatform, DrawsAWindowFrameAndItsScreenshot) {
 
   Scene scene;
   BuildRedScreen();
-  const std::string path = ::testing::TempDir() + "h2-window-shot.png";
+  const TempFolder scratch("window-shot");
+  const std::string path = (scratch / "shot.png").string();
   Device::RequestScreenshot(path);
   EXPECT_TRUE(platform->DrawFrame(scene));
   PngInfo info;
   ASSERT_TRUE(ReadPng(path, info));
   EXPECT_EQ(info.width, 270);
   EXPECT_EQ(info.r, 255);
-  std::remove(path.c_str());
 
   std::vector<bool> pauses;
   platform->onApplicationPause = [&](bool paused) { pauses.push_back(paused); };
@@ -221,7 +221,8 @@ TEST(SdlPlatform, AWindowShowsEachFinishedFrameWhenOnlyPartsAreDrawnAgainAndAfte
   SceneObject* box = SceneObject::Create("box", scene.FindTopLevel("canvas"));
   box->Node().sizeDelta = {300, 300};  // in the middle of the reference area
   box->AddComponent<Image>()->color = Color{0, 1, 0, 1};
-  const std::string path = ::testing::TempDir() + "window-frames.png";
+  const TempFolder scratch("window-frames");
+  const std::string path = (scratch / "frames.png").string();
   struct Step {
     const char* what;
     bool boxShown;
@@ -266,6 +267,5 @@ TEST(SdlPlatform, AWindowShowsEachFinishedFrameWhenOnlyPartsAreDrawnAgainAndAfte
     ASSERT_TRUE(ReadPng(path, again));
     EXPECT_EQ(again.g, info.g);
   }
-  std::remove(path.c_str());
   scene.Shutdown();
 }

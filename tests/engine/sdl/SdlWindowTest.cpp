@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "engine/Canvas.h"
 #include "engine/Component.h"
 #include "engine/Device.h"
@@ -164,9 +165,7 @@ protected:
     if (!display.Ready()) {
       GTEST_SKIP() << "no virtual display: " << display.Error();
     }
-    dataFolder = std::filesystem::path(::testing::TempDir()) / ("h12-sdl-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dataFolder);
-    FileStorage::SetDataFolder(dataFolder.string());
+    FileStorage::SetDataFolder(dataFolder.String());
     std::string error;
     OpenWindow(error);
     ASSERT_NE(platform, nullptr) << error;
@@ -185,7 +184,6 @@ protected:
     CloseWindow();
     Input::TakeAll();
     FileStorage::SetDataFolder("");
-    std::filesystem::remove_all(dataFolder);
   }
 
   void CloseWindow() { platform.reset(); }
@@ -235,7 +233,7 @@ protected:
   SystemLibraryLeaksIgnored leaksIgnored;  // first, so it ends after the window has gone
   Testing::ScreenGuard screenGuard;
   VirtualDisplay display;
-  std::filesystem::path dataFolder;
+  const TempFolder dataFolder{"sdl-window"};
   Scene scene;
   std::unique_ptr<SdlPlatform> platform;
   SaveOnPause* saver = nullptr;
