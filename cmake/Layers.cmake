@@ -32,8 +32,14 @@ endforeach()
 
 # The entries of `folder` that `taken` does not hold.
 function(tessary_rest_of folder out_var)
-  # CONFIGURE_DEPENDS: a header added to engine/ or puzzle/ gets its link at the next build.
-  file(GLOB all RELATIVE ${TESSARY_SOURCE_ROOT} LIST_DIRECTORIES true CONFIGURE_DEPENDS ${TESSARY_SOURCE_ROOT}/${folder}/*)
+  # In the build, CONFIGURE_DEPENDS: a header added to engine/ or puzzle/ gets its link at the
+  # next build. The layering test reads this file as a script, where that word is refused.
+  if(CMAKE_SCRIPT_MODE_FILE)
+    file(GLOB all RELATIVE ${TESSARY_SOURCE_ROOT} LIST_DIRECTORIES true ${TESSARY_SOURCE_ROOT}/${folder}/*)
+  else()
+    file(GLOB all RELATIVE ${TESSARY_SOURCE_ROOT} LIST_DIRECTORIES true CONFIGURE_DEPENDS
+         ${TESSARY_SOURCE_ROOT}/${folder}/*)
+  endif()
   list(FILTER all EXCLUDE REGEX "\\.md$")
   list(REMOVE_ITEM all ${ARGN})
   list(SORT all)
