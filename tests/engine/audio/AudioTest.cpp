@@ -9,15 +9,16 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioPlayer.h"
-#include "engine/sdl/MixerAudioDevice.h"
 #include "engine/audio/SilentAudioDevice.h"
+#include "engine/sdl/MixerAudioDevice.h"
 
 using namespace Tovrek::Engine;
 
 namespace {
 
 std::shared_ptr<AudioClip> Clip(float seconds, int rate = 1000) {
-  return AudioClip::FromFloatSamples("tone", std::vector<float>(static_cast<std::size_t>(seconds * rate), 0.25f), rate);
+  return AudioClip::FromFloatSamples(
+      "tone", std::vector<float>(static_cast<std::size_t>(seconds * static_cast<float>(rate)), 0.25f), rate);
 }
 
 class SilentAudio : public ::testing::Test {
