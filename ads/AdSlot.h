@@ -26,7 +26,8 @@ public:
   using AdState = IMobileAdsManager::AdState;
   using AdEvent = IMobileAdsManager::AdEvent;
 
-  explicit AdSlot(AdKind kind) : kind(kind) {}
+  explicit AdSlot(AdKind kind_) : kind(kind_) {}
+
   AdSlot(const AdSlot&) = delete;
   AdSlot& operator=(const AdSlot&) = delete;
 

@@ -348,12 +348,13 @@ bool MobileAdsManager::ShowFullScreen(AdKind kind, AdEvent onClosed) {
   return true;
 }
 
-bool MobileAdsManager::ShowRewardAd(AdEvent onClosedCallback, RewardAdGrantedEvent onRewardGrantedCallback) {
+bool MobileAdsManager::ShowRewardAd(AdEvent onClosedCallback, RewardAdGrantedEvent onRewardGrantedCallback_) {
   // As for interstitials: a refused request must not take over the reward of the video playing.
   if (!ShowFullScreen(AdKind::Reward, std::move(onClosedCallback))) {
     return false;
   }
-  this->onRewardGrantedCallback = std::move(onRewardGrantedCallback);
+  onRewardGrantedCallback = std::move(onRewardGrantedCallback_);
+
   return true;
 }
 

@@ -37,7 +37,8 @@ Renderer* DrawingRenderer(GameRun& run) {
 // What the measured frames drew: pixels drawn again and commands issued, per frame.
 class DrawCounters {
 public:
-  explicit DrawCounters(Renderer* renderer) : renderer(renderer) {}
+  explicit DrawCounters(Renderer* renderer_) : renderer(renderer_) {}
+
   void AfterFrame() {
     if (renderer != nullptr) {
       pixels += static_cast<double>(renderer->LastFrame().damagedPixels);

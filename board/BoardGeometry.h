@@ -61,7 +61,7 @@ public:
 // lie flat and shift their odd columns half a cell down.
 class HexagonGeometry final : public BoardGeometry {
 public:
-  explicit HexagonGeometry(bool vertical) : vertical(vertical) {}
+  explicit HexagonGeometry(bool vertical_) : vertical(vertical_) {}
 
   Engine::Vec2 TileSize(Engine::Vec2 region, float maxCellSize, int columns, int rows) const override;
   Engine::Vec2 CellPosition(CellPos cell, Engine::Vec2 tileSize) const override;

@@ -34,9 +34,9 @@ public:
   // The earliest-made free clone, or a new one; `instantiated` tells which.
   Engine::SceneObject* GetObject();
   Engine::SceneObject* GetObject(bool& instantiated);
-  // The same, placed in `parent` at its own anchored position (not its world position).
-  Engine::SceneObject* GetObject(Engine::SceneObject* parent);
-  Engine::SceneObject* GetObject(Engine::SceneObject* parent, bool& instantiated);
+  // The same, placed in `newParent` at its own anchored position (not its world position).
+  Engine::SceneObject* GetObject(Engine::SceneObject* newParent);
+  Engine::SceneObject* GetObject(Engine::SceneObject* newParent, bool& instantiated);
 
   template <class T>
   T* GetObject() {
@@ -47,12 +47,12 @@ public:
     return Typed<T>(GetObject(instantiated));
   }
   template <class T>
-  T* GetObject(Engine::SceneObject* parent) {
-    return Typed<T>(GetObject(parent));
+  T* GetObject(Engine::SceneObject* newParent) {
+    return Typed<T>(GetObject(newParent));
   }
   template <class T>
-  T* GetObject(Engine::SceneObject* parent, bool& instantiated) {
-    return Typed<T>(GetObject(parent, instantiated));
+  T* GetObject(Engine::SceneObject* newParent, bool& instantiated) {
+    return Typed<T>(GetObject(newParent, instantiated));
   }
 
   // Takes a clone back into this pool; returning a free clone again is harmless.

@@ -6,9 +6,12 @@
 # tests/<folder> is one GoogleTest executable registered with CTest.
 
 function(tessary_warnings target)
-  # -Wrestrict is off: g++ 12 reports false overlaps inside std::string at -O3.
+  # -Wrestrict is off: g++ 12 reports false overlaps inside std::string at -O3. A parameter or local
+  # that hides a member, a silent narrowing or sign change, and an override that hides its base's
+  # other overloads all read as something other than what they do, so they stop the build too.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers
-                                           -Wno-restrict)
+                                           -Wno-restrict -Wshadow -Wconversion -Wsign-conversion
+                                           -Woverloaded-virtual)
   if(TESSARY_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
                                              -fno-omit-frame-pointer)

@@ -39,8 +39,8 @@ public:
       struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
         std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> self) noexcept {
-          if (auto parent = self.promise().parent) {
-            return parent;  // the routine that awaited this one goes on at once
+          if (auto awaiter = self.promise().parent) {
+            return awaiter;  // the routine that awaited this one goes on at once
           }
           return std::noop_coroutine();
         }
@@ -106,8 +106,8 @@ inline auto FrameRoutine::promise_type::await_transform(FrameRoutine childRoutin
       }
       if (routine.Valid()) {
         routine.Coroutine().promise().parent = {};
-        if (auto exception = routine.Coroutine().promise().exception) {
-          std::rethrow_exception(exception);
+        if (auto thrown = routine.Coroutine().promise().exception) {
+          std::rethrow_exception(thrown);
         }
       }
     }

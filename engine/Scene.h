@@ -41,7 +41,8 @@ public:
     std::function<void()> layout;  // the layout pass
     std::function<void()> draw;    // draws the frame
   };
-  void SetHooks(Hooks hooks) { this->hooks = std::move(hooks); }
+  void SetHooks(Hooks hooks_) { hooks = std::move(hooks_); }
+
   Hooks& GetHooks() { return hooks; }
 
   // Runs one frame that lasted `seconds` of real time.

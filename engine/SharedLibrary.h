@@ -32,7 +32,8 @@ public:
   }
 
 private:
-  SharedLibrary(void* handle, std::string file) : handle(handle), file(std::move(file)) {}
+  SharedLibrary(void* handle_, std::string file_) : handle(handle_), file(std::move(file_)) {}
+
   void* Symbol(const char* name, std::string& error) const;
 
   void* handle;

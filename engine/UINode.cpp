@@ -5,8 +5,8 @@
 
 namespace Tovrek::Engine {
 Rect UINode::ParentRect() const {
-  const SceneObject* owner = Owner();
-  const SceneObject* parentObject = owner != nullptr ? owner->Parent() : nullptr;
+  const SceneObject* ownerObject = Owner();
+  const SceneObject* parentObject = ownerObject != nullptr ? ownerObject->Parent() : nullptr;
   if (parentObject == nullptr) {
     // Objects at the top of the scene sit in the reference area, origin at its bottom-left corner.
     return {0, 0, Canvas::ReferenceResolution.x, Canvas::ReferenceResolution.y};
@@ -31,8 +31,8 @@ void UINode::SetLocalPosition(Vec2 position) { anchoredPosition += position - Lo
 Affine UINode::LocalTransform() const { return Affine::TRS(LocalPosition(), rotationZ, localScale); }
 
 Affine UINode::LocalToWorld() const {
-  const SceneObject* owner = Owner();
-  const SceneObject* parentObject = owner != nullptr ? owner->Parent() : nullptr;
+  const SceneObject* ownerObject = Owner();
+  const SceneObject* parentObject = ownerObject != nullptr ? ownerObject->Parent() : nullptr;
   const Affine local = LocalTransform();
   if (parentObject == nullptr) {
     return local;
@@ -41,8 +41,8 @@ Affine UINode::LocalToWorld() const {
 }
 
 void UINode::SetWorldPosition(Vec2 world) {
-  const SceneObject* owner = Owner();
-  const SceneObject* parentObject = owner != nullptr ? owner->Parent() : nullptr;
+  const SceneObject* ownerObject = Owner();
+  const SceneObject* parentObject = ownerObject != nullptr ? ownerObject->Parent() : nullptr;
   const Vec2 local = parentObject == nullptr ? world : parentObject->Node().InverseTransformPoint(world);
   SetLocalPosition(local);
 }

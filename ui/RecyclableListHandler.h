@@ -36,19 +36,20 @@ class RecyclableListHandler {
 public:
   using Item = RecyclableListItem<T>;
 
-  RecyclableListHandler(std::vector<T> dataObjects, Item* listItemPrefab, Engine::UINode* listContainer,
-                        Engine::ScrollView* listScrollRect)
-      : dataObjects(std::move(dataObjects)),
-        listItemPrefab(listItemPrefab),
-        listContainer(listContainer),
-        listScrollRect(listScrollRect) {
+  RecyclableListHandler(std::vector<T> dataObjects_, Item* listItemPrefab_, Engine::UINode* listContainer_,
+                        Engine::ScrollView* listScrollRect_)
+      : dataObjects(std::move(dataObjects_)),
+        listItemPrefab(listItemPrefab_),
+        listContainer(listContainer_),
+        listScrollRect(listScrollRect_) {
     // Inactive, so the layout skips it and free items stay hidden.
-    Engine::SceneObject* container = Engine::SceneObject::Create("pool_container", listContainer->Owner());
+    Engine::SceneObject* container = Engine::SceneObject::Create("pool_container", listContainer_->Owner());
     container->SetActive(false);
     poolContainer = container;
-    Engine::LayoutGroup* group = listContainer->Owner()->GetComponent<Engine::LayoutGroup>();
+    Engine::LayoutGroup* group = listContainer_->Owner()->GetComponent<Engine::LayoutGroup>();
     if (group == nullptr) {
-      auto* stack = listContainer->Owner()->AddComponent<Engine::VerticalLayout>();
+      auto* stack = listContainer_->Owner()->AddComponent<Engine::VerticalLayout>();
+
       stack->fitContentHeight = true;
       group = stack;
     }

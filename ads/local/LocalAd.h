@@ -36,7 +36,7 @@ protected:
     // video may be loaded again.
     bool destroyIsFinal = true;
   };
-  explicit LocalAd(Rules rules) : rules(rules) {}
+  explicit LocalAd(Rules rules_) : rules(rules_) {}
 
   // Records the request of `kind` ("banner", …) and starts a load; none once destroyed for good.
   void StartLoad(const std::string& kind, const std::string& unitId, const LocalAdRequest& request);

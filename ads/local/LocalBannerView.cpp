@@ -9,11 +9,11 @@ std::shared_ptr<LocalBannerView> LocalBannerView::Create(std::string unitId, Loc
   return std::shared_ptr<LocalBannerView>(new LocalBannerView(std::move(unitId), size, position));
 }
 
-LocalBannerView::LocalBannerView(std::string unitId, LocalAdSize size, LocalAdPosition position)
+LocalBannerView::LocalBannerView(std::string unitId_, LocalAdSize size_, LocalAdPosition position_)
     : LocalAd(Rules{.loadKeepsLoadedAd = true, .destroyIsFinal = true}),
-      unitId(std::move(unitId)),
-      size(size),
-      position(position) {}
+      unitId(std::move(unitId_)),
+      size(size_),
+      position(position_) {}
 
 void LocalBannerView::LoadAd(const LocalAdRequest& request) { StartLoad("banner", unitId, request); }
 

@@ -23,7 +23,7 @@ public:
   const std::string& UnitId() const { return unitId; }
 
 private:
-  explicit LocalInterstitialAd(std::string unitId) : LocalFullScreenAd(Rules{}), unitId(std::move(unitId)) {}
+  explicit LocalInterstitialAd(std::string unitId_) : LocalFullScreenAd(Rules{}), unitId(std::move(unitId_)) {}
 
   std::string unitId;
 };

@@ -33,15 +33,15 @@ public:
   // Empty for a clip loaded with its length only.
   const std::vector<std::int16_t>& Samples() const { return samples; }
 
-  AudioClip(std::string name, std::vector<std::int16_t> samples, int sampleRate, int channels)
-      : name(std::move(name)),
-        samples(std::move(samples)),
-        frames(this->samples.size() / static_cast<std::size_t>(channels)),
-        sampleRate(sampleRate),
-        channels(channels) {}
-  // A clip of `frames` frames whose samples are not kept.
-  AudioClip(std::string name, std::size_t frames, int sampleRate, int channels)
-      : name(std::move(name)), frames(frames), sampleRate(sampleRate), channels(channels) {}
+  AudioClip(std::string name_, std::vector<std::int16_t> samples_, int sampleRate_, int channels_)
+      : name(std::move(name_)),
+        samples(std::move(samples_)),
+        frames(samples.size() / static_cast<std::size_t>(channels_)),
+        sampleRate(sampleRate_),
+        channels(channels_) {}
+  // A clip of `frames_` frames whose samples are not kept.
+  AudioClip(std::string name_, std::size_t frames_, int sampleRate_, int channels_)
+      : name(std::move(name_)), frames(frames_), sampleRate(sampleRate_), channels(channels_) {}
 
 private:
   std::string name;

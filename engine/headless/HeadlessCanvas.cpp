@@ -10,7 +10,7 @@
 
 namespace Tovrek::Engine {
 
-HeadlessCanvas::HeadlessCanvas(int width, int height, const std::string& assetsDir) : width(width), height(height) {
+HeadlessCanvas::HeadlessCanvas(int width_, int height_, const std::string& assetsDir) : width(width_), height(height_) {
   // Before any texture exists, so that scaled pictures are filtered.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (width <= 0 || height <= 0) {

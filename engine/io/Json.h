@@ -80,8 +80,8 @@ public:
   bool SameAs(const JsonNode& other) const { return value == other.value; }
 
 private:
-  JsonNode(std::shared_ptr<const nlohmann::json> root, const nlohmann::json* value)
-      : root(std::move(root)), value(value) {}
+  JsonNode(std::shared_ptr<const nlohmann::json> root_, const nlohmann::json* value_)
+      : root(std::move(root_)), value(value_) {}
 
   std::shared_ptr<const nlohmann::json> root;
   const nlohmann::json* value = nullptr;

@@ -56,8 +56,8 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error) {
   return std::unique_ptr<MixerAudioDevice>(new MixerAudioDevice(mix, frequency, format, channels));
 }
 
-MixerAudioDevice::MixerAudioDevice(const MixerLibrary& mix, int frequency, unsigned short format, int channels)
-    : mix(mix), frequency(frequency), format(format), outputChannels(channels) {}
+MixerAudioDevice::MixerAudioDevice(const MixerLibrary& mix_, int frequency_, unsigned short format_, int channels)
+    : mix(mix_), frequency(frequency_), format(format_), outputChannels(channels) {}
 
 MixerAudioDevice::~MixerAudioDevice() {
   for (auto& [clip, job] : converting) {

@@ -27,8 +27,8 @@ SDL_Rect ToSdl(const PixelBox& box) { return {box.x0, box.y0, box.x1 - box.x0, b
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, Output output)
-    : renderer(renderer), output(output), textureFormat(SDL_PIXELFORMAT_RGBA32) {
+Renderer::Renderer(SDL_Renderer* renderer_, Output output_)
+    : renderer(renderer_), output(output_), textureFormat(SDL_PIXELFORMAT_RGBA32) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {

@@ -51,8 +51,8 @@ public:
   static constexpr std::size_t ScreenfulsCached = 1;
   static constexpr std::size_t MinScreenSizedBytes = 1u << 20;
 
-  explicit ShapeRasterizer(std::size_t maxEntries = 256, std::size_t maxBytes = SizedToTheScreen)
-      : maxEntries(maxEntries), maxBytes(maxBytes) {}
+  explicit ShapeRasterizer(std::size_t maxEntries_ = 256, std::size_t maxBytes_ = SizedToTheScreen)
+      : maxEntries(maxEntries_), maxBytes(maxBytes_) {}
 
   // The signed distance in pixels from the point (pixel units, origin at the lower-left corner of
   // the key's rectangle, y up) to the shape's edge: negative inside, positive outside.

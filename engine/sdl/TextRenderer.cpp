@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/sdl/Renderer.h"
 #include "engine/render/RichText.h"
+#include "engine/sdl/Renderer.h"
 
 namespace Tovrek::Engine {
 
@@ -181,7 +181,7 @@ int HorizontalSlot(TextAlignment alignment) {
 
 }  // namespace
 
-TextRenderer::TextRenderer(std::string fontPath) : fontPath(std::move(fontPath)) {
+TextRenderer::TextRenderer(std::string fontPath_) : fontPath(std::move(fontPath_)) {
   if (TTF_Init() != 0) {
     Log::Error(std::string("[TextRenderer] Cannot start the font library: ") + TTF_GetError());
   }

@@ -14,8 +14,9 @@ namespace Tovrek::Engine {
 // new text, a shape made again after the cache dropped it) never passes for the old picture.
 class Texture {
 public:
-  Texture(SDL_Texture* texture, int width, int height)
-      : texture(texture), width(width), height(height), serial(nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
+  Texture(SDL_Texture* texture_, int width_, int height_)
+      : texture(texture_), width(width_), height(height_), serial(nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
+
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;

@@ -73,8 +73,8 @@ Rect AlignText(TextAlignment alignment, const Rect& local, float width, float he
 
 }  // namespace
 
-UIRenderer::UIRenderer(Renderer& renderer, std::string assetsDir)
-    : renderer(renderer), assetsDir(std::move(assetsDir)), text(this->assetsDir + "/fonts/Quicksand-Bold.ttf") {}
+UIRenderer::UIRenderer(Renderer& renderer_, std::string assetsDir_)
+    : renderer(renderer_), assetsDir(std::move(assetsDir_)), text(assetsDir + "/fonts/Quicksand-Bold.ttf") {}
 
 void UIRenderer::ReleaseTextures() {
   shapes.Clear();

@@ -16,12 +16,12 @@ void LayoutGroup::FitHeight() {
 
 std::vector<UINode*> LayoutGroup::LayoutChildren() const {
   std::vector<UINode*> children;
-  const SceneObject* owner = Owner();
-  if (owner == nullptr) {
+  const SceneObject* ownerObject = Owner();
+  if (ownerObject == nullptr) {
     return children;
   }
-  for (int i = 0; i < owner->ChildCount(); ++i) {
-    SceneObject* child = owner->Child(i);
+  for (int i = 0; i < ownerObject->ChildCount(); ++i) {
+    SceneObject* child = ownerObject->Child(i);
     if (child->ActiveSelf() && !child->IsDestroyed()) {
       children.push_back(&child->Node());
     }
@@ -40,24 +40,24 @@ void LayoutGroup::ClearSlots() {
 }
 
 void LayoutGroup::PlaceInSlot(UINode& child, int index) const {
-  const Rect slot = SlotRect(index);
-  PlaceChild(child, slot.x, slot.y, slot.Size());
+  const Rect slotRect = SlotRect(index);
+  PlaceChild(child, slotRect.x, slotRect.y, slotRect.Size());
 }
 
 std::vector<std::pair<UINode*, int>> LayoutGroup::SlotChildren() const {
   std::vector<std::pair<UINode*, int>> children;
-  const SceneObject* owner = Owner();
-  if (owner == nullptr) {
+  const SceneObject* ownerObject = Owner();
+  if (ownerObject == nullptr) {
     return children;
   }
-  for (int i = 0; i < owner->ChildCount(); ++i) {
-    SceneObject* child = owner->Child(i);
+  for (int i = 0; i < ownerObject->ChildCount(); ++i) {
+    SceneObject* child = ownerObject->Child(i);
     if (!child->ActiveSelf() || child->IsDestroyed()) {
       continue;
     }
-    if (const LayoutSlot* slot = child->GetComponent<LayoutSlot>();
-        slot != nullptr && slot->index >= 0 && slot->index < SlotCount()) {
-      children.emplace_back(&child->Node(), slot->index);
+    if (const LayoutSlot* layoutSlot = child->GetComponent<LayoutSlot>();
+        layoutSlot != nullptr && layoutSlot->index >= 0 && layoutSlot->index < SlotCount()) {
+      children.emplace_back(&child->Node(), layoutSlot->index);
     }
   }
   return children;

@@ -35,8 +35,8 @@ Rect VerticalLayout::SlotRect(int index) const {
 void VerticalLayout::ApplyLayout() {
   if (UsesSlots()) {
     for (const auto& [child, index] : SlotChildren()) {
-      const Rect slot = SlotRect(index);
-      PlaceChild(*child, slot.x, slot.y, slot.Size());
+      const Rect slotRect = SlotRect(index);
+      PlaceChild(*child, slotRect.x, slotRect.y, slotRect.Size());
     }
     return;
   }

@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
   }
   for (const Target& icon : targets) {
     const int size = icon.size;
-    const int height = static_cast<int>(std::lround(size * Canvas::ReferenceResolution.y / Side));
+    const int height = static_cast<int>(std::lround(static_cast<float>(size) * Canvas::ReferenceResolution.y / Side));
+
     HeadlessCanvas screen(size, height, TESSARY_SOURCE_ASSETS);
     if (!screen.IsValid()) {
       std::fprintf(stderr, "tessary_draw_icons: %s\n", screen.Error().c_str());

@@ -238,8 +238,10 @@ std::string CheckOptions(const PuzzleGenerator::Options& options) {
 
 std::string PuzzleGenerator::ContentStamp(const std::string& body) {
   std::uint64_t hash = 1469598103934665603ull;  // 64-bit FNV-1a
-  for (const unsigned char c : body) {
-    hash ^= c;
+  for (const char c : body) {
+    // Each byte as 0..255, whatever the sign of char: the stamp must not depend on the compiler.
+    hash ^= static_cast<unsigned char>(c);
+
     hash *= 1099511628211ull;
   }
   char text[17];

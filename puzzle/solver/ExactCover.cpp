@@ -333,13 +333,13 @@ template <int Words>
 bool ExactCover::Fits(int slot, const std::uint64_t* covered) const {
   const int n = Words > 0 ? Words : words;
   const std::uint64_t* mask = &candidateMask[static_cast<std::size_t>(slot) * static_cast<std::size_t>(n)];
-  std::uint64_t clash = 0;
+  std::uint64_t overlap = 0;
   for (int w = 0; w < n; ++w) {
-    clash |= mask[w] & covered[w];
+    overlap |= mask[w] & covered[w];
   }
   const int need = candidateNeed[static_cast<std::size_t>(slot)];
-  if (clash != 0 || need < 0) {
-    return clash == 0;
+  if (overlap != 0 || need < 0) {
+    return overlap == 0;
   }
   const std::uint64_t* required = &needMask[static_cast<std::size_t>(need)];
   std::uint64_t missing = 0;

@@ -15,7 +15,7 @@
 // is bounded, so a test that forgets it cannot hang the run.
 class LocalHttpServer {
 public:
-  LocalHttpServer(int status, std::string body) : status(status), body(std::move(body)) {
+  LocalHttpServer(int status_, std::string body_) : status(status_), body(std::move(body_)) {
     listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;

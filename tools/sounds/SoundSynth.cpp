@@ -31,8 +31,8 @@ private:
 // makes the music loop without a seam: the tails of the last bar sound over the first.
 class Bus {
 public:
-  Bus(double seconds, int rate, bool circular)
-      : samples(static_cast<std::size_t>(std::lround(seconds * rate)), 0.0), rate(rate), circular(circular) {}
+  Bus(double seconds, int rate_, bool circular_)
+      : samples(static_cast<std::size_t>(std::lround(seconds * rate_)), 0.0), rate(rate_), circular(circular_) {}
 
   void Add(long index, double value) {
     const long size = static_cast<long>(samples.size());
@@ -170,7 +170,7 @@ void RenderNoiseBurst(Bus& bus, double start, double decay, double smoothing, do
 // from sounding like a test tone.
 class Reverb {
 public:
-  Reverb(int rate, double feedback, double damping) : feedback(feedback), damping(damping) {
+  Reverb(int rate, double feedback_, double damping_) : feedback(feedback_), damping(damping_) {
     const double scale = rate / 44100.0;
     for (int delay : {1116, 1188, 1277, 1356}) {
       combs.push_back({std::vector<double>(static_cast<std::size_t>(std::max(1L, std::lround(delay * scale))))});

@@ -177,8 +177,9 @@ int Difference(const Rgb& a, const Rgb& b) {
 
 Rgb Over(const Rgb& under, const Rgb& colour, float coverage) {
   Rgb out{};
-  for (int c = 0; c < 3; ++c) {
+  for (std::size_t c = 0; c < out.size(); ++c) {
     out[c] = static_cast<int>(
+
         std::lround(static_cast<float>(under[c]) * (1 - coverage) + static_cast<float>(colour[c]) * coverage));
   }
   return out;

@@ -278,6 +278,6 @@ TEST_P(TextLayoutTest, NoTextRunsIntoItsNeighboursOrOutOfItsParent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, TextLayoutTest, ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 1920}),
-                         [](const ::testing::TestParamInfo<WindowSize>& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const ::testing::TestParamInfo<WindowSize>& size) {
+                           return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
                          });

@@ -18,7 +18,8 @@ using namespace Tovrek::Engine;
 namespace {
 
 std::shared_ptr<AudioClip> Clip(float seconds, int rate = 1000) {
-  return AudioClip::FromFloatSamples("tone", std::vector<float>(static_cast<std::size_t>(seconds * rate), 0.25f), rate);
+  return AudioClip::FromFloatSamples(
+      "tone", std::vector<float>(static_cast<std::size_t>(seconds * static_cast<float>(rate)), 0.25f), rate);
 }
 
 class SilentAudio : public ::testing::Test {

@@ -238,7 +238,7 @@ TEST(SdlPlatform, AWindowShowsEachFinishedFrameWhenOnlyPartsAreDrawnAgainAndAfte
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     box->SetActive(step.boxShown);
-    if (step.width != Device::ScreenSize().x) {
+    if (static_cast<float>(step.width) != Device::ScreenSize().x) {
       SDL_SetWindowSize(window->Window(), step.width, 480);
       EXPECT_TRUE(platform->PumpEvents());
     }

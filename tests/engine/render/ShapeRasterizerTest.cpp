@@ -93,7 +93,7 @@ TEST(ShapeRasterizer, PixelsRunTopRowFirstWithCoverageInAlpha) {
   // Column and row of the shape's own pixels, inside the transparent padding.
   auto alpha = [&](int column, int row) {
     const int p = ShapeRasterizer::Padding;
-    return rgba[(static_cast<std::size_t>(row + p) * side + column + p) * 4 + 3];
+    return rgba[static_cast<std::size_t>((row + p) * side + column + p) * 4 + 3];
   };
   EXPECT_EQ(rgba[3], 0) << "the padding is transparent";
   EXPECT_EQ(alpha(10, 19), 255) << "the wide base of an upright triangle is the last row";
@@ -177,7 +177,8 @@ TEST(ShapeRasterizer, FilledRunsMatchTheCoverageOfEveryPixel) {
         const float coverage = ShapeRasterizer::Coverage(key, static_cast<float>(column - p) + 0.5f,
                                                          static_cast<float>(h - row - p) - 0.5f);
         const auto expected = static_cast<int>(std::lround(coverage * 255.0f));
-        const std::size_t at = (static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + column) * 4;
+        const std::size_t at = static_cast<std::size_t>(row * w + column) * 4;
+
         if (rgba[at + 3] != expected || rgba[at] != 255 || rgba[at + 1] != 255 || rgba[at + 2] != 255) {
           ++wrong;
         }

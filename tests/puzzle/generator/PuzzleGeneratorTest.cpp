@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         GenerateCase{"TriangleWithBlocks", LevelData::LevelType::Triangle, true, 5, 9, 6, 3, 8, 2, "rect"},
         GenerateCase{"VerticalHexagonRing", LevelData::LevelType::Hexagon, true, 8, 8, 9, 3, 8, 0, "ring"},
         GenerateCase{"HorizontalHexagonBlocks", LevelData::LevelType::Hexagon, false, 7, 7, 8, 3, 8, 2, "rect"}),
-    [](const testing::TestParamInfo<GenerateCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<GenerateCase>& testCase) { return testCase.param.name; });
 
 TEST(PuzzleGeneratorOptionsTest, TheSameSeedGivesTheSameLevel) {
   PuzzleGenerator::Options options;

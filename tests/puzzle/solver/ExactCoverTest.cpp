@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PublishedCount{"Rectangle6x10", Testing::Rectangle(6, 10), true, 9356, 2339},
                     PublishedCount{"Square8x8CentreHole", Testing::SquareWithCentreHole(), true, 520, 65},
                     PublishedCount{"Square8x8CentreHoleEveryTiling", Testing::SquareWithCentreHole(), false, 520, 65}),
-    [](const testing::TestParamInfo<PublishedCount>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<PublishedCount>& testCase) { return testCase.param.name; });
 
 }  // namespace
 }  // namespace Tovrek::Tessary

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelSolverCountTest,
                              SolveCase{"DominoAndTwoSingles", "m,0,false,2,2,2,2,3,4", 2, 4, true},
                              // Nothing to cover: solved as it stands.
                              SolveCase{"OnlyBlocksAndBlanks", "n,0,false,1,2,1,0", 1, 1, false}),
-                         [](const testing::TestParamInfo<SolveCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SolveCase>& testCase) { return testCase.param.name; });
 
 TEST(LevelSolverTest, StopsAtMaxAndReportsTheFirstSolution) {
   // Four singles and a horizontal domino on 2 x 3: three pictures.
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Geometries, TwinFoldingTest,
                                          TwinCase{"Triangle", LevelData::LevelType::Triangle, true, 4, 6, 9},
                                          TwinCase{"VerticalHexagon", LevelData::LevelType::Hexagon, true, 4, 5, 8},
                                          TwinCase{"HorizontalHexagon", LevelData::LevelType::Hexagon, false, 5, 4, 8}),
-                         [](const testing::TestParamInfo<TwinCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<TwinCase>& testCase) { return testCase.param.name; });
 
 TEST(LevelSolverTest, AnUnreadableLevelIsAnErrorNotZeroSolutions) {
   LevelData level = Level("x,0,false,2,2,2,2");  // too few cells
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Geometries, PlacementKeepsShapeTest,
                                          GeometryCase{"VerticalHexagon", LevelData::LevelType::Hexagon, true, "false"},
                                          GeometryCase{"HorizontalHexagon", LevelData::LevelType::Hexagon, false,
                                                       "true"}),
-                         [](const testing::TestParamInfo<GeometryCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<GeometryCase>& testCase) { return testCase.param.name; });
 
 TEST(PiecePlacementTest, NothingLeavesTheGridOrCoversBlanksAndBlocks) {
   // Row 0: open, open, block; row 1: open, blank, open. A horizontal domino fits only at (0,0).
