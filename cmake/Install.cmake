@@ -29,7 +29,8 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/packaging/icons/hicolor/ DESTINATION ${CMA
 # The icons are drawn by the game's own renderer; packaging/draw-icons.sh builds this and
 # refreshes the committed PNGs. It is not part of the normal build.
 add_executable(tessary_draw_icons EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/packaging/icons/DrawIcons.cpp)
-target_link_libraries(tessary_draw_icons PRIVATE tessary_backends PkgConfig::SDL2_IMAGE)
+# The icons are drawn in the game's own palette (app/Theme.h), with the backend's renderer.
+target_link_libraries(tessary_draw_icons PRIVATE tessary_app PkgConfig::SDL2_IMAGE)
 target_compile_definitions(tessary_draw_icons PRIVATE TESSARY_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
 tessary_warnings(tessary_draw_icons)
 
