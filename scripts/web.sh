@@ -24,7 +24,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 install_packages() {
   local missing=()
-  for p in emscripten cmake dpkg-dev chromium gzip python3 nlohmann-json3-dev; do
+  for p in emscripten cmake dpkg-dev chromium gzip nlohmann-json3-dev; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
@@ -97,15 +97,19 @@ build_libraries() {
 }
 
 build_game() {
-  local nlohmann
-  nlohmann="$(dirname "$(dpkg -L nlohmann-json3-dev | grep '/nlohmann/json.hpp$' | head -1)")/.."
+  # nlohmann/json is header-only: Debian's headers, copied beside the wasm libraries (the rest of
+  # /usr/include is the desktop's C library and must stay out of the wasm build).
+  local nlohmann="$cache/json"
+  if [ ! -f "$nlohmann/nlohmann/json.hpp" ]; then
+    mkdir -p "$nlohmann"
+    cp -r "$(dirname "$(dpkg -L nlohmann-json3-dev | grep '/nlohmann/json.hpp$' | head -1)")" "$nlohmann/"
+  fi
   emcmake cmake -S "$root/app/web" -B "$root/build/web-build" -DCMAKE_BUILD_TYPE=Release \
     -DTESSARY_WEB_PREFIX="$cache/prefix" -DTESSARY_JSON_INCLUDE="$nlohmann" \
     -DCMAKE_CXX_COMPILER_LAUNCHER="$(command -v ccache || true)" >/dev/null
   cmake --build "$root/build/web-build" -j "$jobs"
   rm -rf "$root/build/web"
   mkdir -p "$root/build/web/icons"
-  cp "$root/build/web-build/tessary.html" "$root/build/web/index.html"
   cp "$root/build/web-build/tessary.js" "$root/build/web-build/tessary.wasm" "$root/build/web-build/tessary.data" \
     "$root/build/web/"
   [ -f "$root/build/web-build/tessary.worker.js" ] && cp "$root/build/web-build/tessary.worker.js" "$root/build/web/"
@@ -133,7 +137,7 @@ case "$command" in
     build_libraries
     ;;
   serve)
-    exec python3 "$root/app/web/serve.py" "$root/build/web" "${TESSARY_WEB_PORT:-8080}"
+    exec node "$root/app/web/serve.mjs" "$root/build/web" "${TESSARY_WEB_PORT:-8080}"
     ;;
   test)
     cd "$root/tests/web"
