@@ -1,6 +1,8 @@
-// The game offline: the whole site is kept at install and answered from the cache; each build
-// has its own cache (the stamp below changes with the build), and the old one goes when the new
-// one takes over. Every answer carries the cross-origin isolation headers the game's threads
+// The game offline: the whole site is kept at install; while the network answers, the page gets
+// the network's files (and the cache keeps them), else the cached ones. Network first: a page
+// never mixes one build's script with another's wasm, which a cache-first worker does when a new
+// build takes over in the middle of a load. Each build has its own cache (the stamp below changes
+// with the build), and the old one goes when the new one takes over. Every answer carries the cross-origin isolation headers the game's threads
 // need, so the game runs on hosts that cannot send them.
 'use strict';
 const CACHE = 'tessary-@BUILD@';
@@ -19,7 +21,10 @@ self.addEventListener('activate', (event) => {
 });
 
 function isolated(response) {
-  if (!response || response.status === 0 || response.type === 'opaque') {
+  if (!response) {
+    return Response.error();  // offline, and not kept
+  }
+  if (response.status === 0 || response.type === 'opaque') {
     return response;
   }
   const headers = new Headers(response.headers);
@@ -34,8 +39,14 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) {
     return;
   }
-  event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(request, {ignoreSearch: true}))
-    .then((cached) => cached || fetch(request))
+  event.respondWith(fetch(request)
+    .then((response) => {
+      if (response.ok) {
+        const copy = response.clone();
+        caches.open(CACHE).then((cache) => cache.put(request, copy));
+      }
+      return response;
+    })
+    .catch(() => caches.open(CACHE).then((cache) => cache.match(request, {ignoreSearch: true})))
     .then(isolated));
 });
