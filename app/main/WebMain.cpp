@@ -10,9 +10,17 @@
 
 #include "app/GameRuntime.h"
 #include "app/LaunchOptions.h"
+#include "app/PiecePlacer.h"
+#include "app/ScriptDriver.h"
 #include "app/StateReport.h"
+#include "app/UiDump.h"
 #include "app/scene/GameScene.h"
+#include "engine/Device.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/TextLabel.h"
 
 namespace {
 
@@ -29,15 +37,66 @@ void RunFrame() {
   }
 }
 
+// Screen pixels (y up) as the canvas's pixels from its top-left corner.
+nlohmann::ordered_json CanvasPoint(Tovrek::Engine::Vec2 screen) {
+  return {{"x", screen.x}, {"y", Tovrek::Engine::Device::ScreenSize().y - screen.y}};
+}
+
+const char* Answer(const nlohmann::ordered_json& answer) {
+  static std::string text;
+  text = answer.dump();
+  return text.c_str();
+}
+
+// The first label showing `text` that is on screen and not faded out.
+Tovrek::Engine::SceneObject* ShownLabel(const std::string& text) {
+  using namespace Tovrek::Engine;
+  Scene* scene = Scene::Current();
+  if (scene == nullptr) {
+    return nullptr;
+  }
+  for (TextLabel* label : scene->Root().GetComponentsInChildren<TextLabel>(false)) {
+    if (label->IsActiveAndEnabled() && label->text == text && FadeGroup::AlphaAt(*label->Owner()) > 0) {
+      return label->Owner();
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
+// For the page's tests, which play the game by touch and only read it through these: the
+// automation's `state` line, where a text is shown, where a piece and a cell are.
 extern "C" {
 
-// The `state` line of the automation, for the page's tests: the game itself is played by touch.
 EMSCRIPTEN_KEEPALIVE const char* TessaryStateJson() {
-  static std::string line;
-  line = runtime ? Tovrek::Tessary::StateReport::Line() : std::string("{}");
-  return line.c_str();
+  return runtime ? Answer(Tovrek::Tessary::StateReport::Build()) : "{}";
+}
+
+// The centre of the first label showing `text`; with `tappable`, of the element a tap there
+// would press (an error with the reason when something covers it).
+EMSCRIPTEN_KEEPALIVE const char* TessaryFindTextJson(const char* text, int tappable) {
+  using Tovrek::Tessary::ScriptDriver;
+  std::string error = "nothing shows the text";
+  Tovrek::Engine::SceneObject* found = tappable != 0 ? ScriptDriver::TapTarget(text, error) : ShownLabel(text);
+  if (found == nullptr) {
+    return Answer({{"error", error}});
+  }
+  const auto rect = Tovrek::Tessary::UiDump::ScriptRect(*found);
+  const auto centre = ScriptDriver::ToScreen(rect["x"].get<float>() + rect["w"].get<float>() * 0.5f,
+                                             rect["y"].get<float>() + rect["h"].get<float>() * 0.5f);
+  return Answer(CanvasPoint(centre));
+}
+
+// Where piece `index`'s anchor cell is now and where grid cell (column, row) is.
+EMSCRIPTEN_KEEPALIVE const char* TessaryAimJson(int index, int column, int row) {
+  Tovrek::Engine::Vec2 anchor{};
+  Tovrek::Engine::Vec2 target{};
+  std::string error;
+  if (!Tovrek::Tessary::PiecePlacer::Aim(index, column, row, anchor, target, error)) {
+    return Answer({{"error", error}});
+  }
+  return Answer({{"anchor", CanvasPoint(anchor)}, {"target", CanvasPoint(target)}});
 }
 }
 

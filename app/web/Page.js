@@ -51,10 +51,17 @@ if (typeof window !== 'undefined') {
     });
   });
 
-  // For the page's tests: the automation's `state` line, and whether every save has reached the
-  // browser storage.
+  // For the page's tests, which play by touch and only read the game: the automation's `state`
+  // line, where a text or a piece is (in canvas pixels from the top-left corner), and whether every
+  // save has reached the browser storage.
   Module['tessaryState'] = function() {
     return JSON.parse(UTF8ToString(Module['_TessaryStateJson']()));
+  };
+  Module['tessaryFindText'] = function(text, tappable) {
+    return JSON.parse(ccall('TessaryFindTextJson', 'string', ['string', 'number'], [text, tappable ? 1 : 0]));
+  };
+  Module['tessaryAim'] = function(index, column, row) {
+    return JSON.parse(UTF8ToString(Module['_TessaryAimJson'](index, column, row)));
   };
   Module['tessarySaveSynced'] = function() {
     return {idle: !tessarySync.running && !tessarySync.again, done: tessarySync.done};

@@ -1,11 +1,39 @@
 #include "engine/web/WebPlatform.h"
 
+#include <SDL.h>
 #include <emscripten.h>
+
+#include <optional>
 
 #include "engine/Input.h"
 #include "engine/sdl/SdlPlatform.h"
 
 namespace {
+
+// The page follows one finger, the first down: a palm or a second finger on a phone's glass
+// neither starts a second drag nor moves the piece under the first.
+std::optional<SDL_FingerID> trackedFinger;
+
+int SDLCALL KeepOneFinger(void*, SDL_Event* event) {
+  switch (event->type) {
+    case SDL_FINGERDOWN:
+      if (trackedFinger) {
+        return 0;
+      }
+      trackedFinger = event->tfinger.fingerId;
+      return 1;
+    case SDL_FINGERMOTION:
+      return trackedFinger == event->tfinger.fingerId ? 1 : 0;
+    case SDL_FINGERUP:
+      if (trackedFinger != event->tfinger.fingerId) {
+        return 0;
+      }
+      trackedFinger.reset();
+      return 1;
+    default:
+      return 1;
+  }
+}
 
 // clang-format off
 EM_JS(void, ListenToThePage, (), {
@@ -37,6 +65,7 @@ std::unique_ptr<WebPlatform> WebPlatform::Create(const PlatformOptions& options,
     return nullptr;
   }
   platform->window->LetHostPaceFrames();
+  SDL_SetEventFilter(KeepOneFinger, nullptr);
   // SDL's own focus and visibility events pause and resume too; both paths meet in SetPaused, so
   // the game hears each change once.
   WebPlatform* raw = platform.get();
