@@ -6,6 +6,7 @@
 #   scripts/web.sh serve    serves build/web on http://127.0.0.1:${TESSARY_WEB_PORT:-8080}/
 #   scripts/web.sh libs     only the toolchain and the library cache
 #   scripts/web.sh test     the browser test (tests/web) against build/web
+#   scripts/web.sh measure  the browser build's figures (docs/PERFORMANCE.md)
 #
 # The libraries come from Debian's own sources (apt-get source), built with -pthread: the game's
 # threads (the save worker, the ad network, sound decoding, web requests) run as wasm threads.
@@ -144,8 +145,13 @@ case "$command" in
     [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund
     exec node --test
     ;;
+  measure)
+    cd "$root/tests/web"
+    [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund
+    exec node measure.mjs
+    ;;
   *)
-    echo "web.sh: unknown command '$command' (build, libs, serve, test)" >&2
+    echo "web.sh: unknown command '$command' (build, libs, serve, test, measure)" >&2
     exit 2
     ;;
 esac

@@ -1,7 +1,7 @@
 // Serves the built site (build/web) on 127.0.0.1 with the headers the game needs: cross-origin
 // isolation for its threads, the wasm type, and no caching (the service worker keeps the offline
 // copy). `node app/web/serve.mjs FOLDER [PORT]`; port 0 picks a free one. The browser test
-// starts the same server.
+// starts the same server, also without the isolation headers, as a plain static host would.
 import {createServer} from 'node:http';
 import {readFile, stat} from 'node:fs/promises';
 import path from 'node:path';
@@ -13,15 +13,15 @@ const types = {
   '.json': 'application/json',
 };
 
-export function serve(folder, port = 0) {
+export function serve(folder, port = 0, {isolation = true} = {}) {
   const root = path.resolve(folder);
   const server = createServer(async (request, response) => {
-    const headers = {
-      'Cross-Origin-Opener-Policy': 'same-origin',
-      'Cross-Origin-Embedder-Policy': 'require-corp',
-      'Cross-Origin-Resource-Policy': 'same-origin',
-      'Cache-Control': 'no-cache',
-    };
+    const headers = {'Cache-Control': 'no-cache'};
+    if (isolation) {
+      headers['Cross-Origin-Opener-Policy'] = 'same-origin';
+      headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
+      headers['Cross-Origin-Resource-Policy'] = 'same-origin';
+    }
     try {
       if (request.method !== 'GET' && request.method !== 'HEAD') {
         response.writeHead(405, headers).end();

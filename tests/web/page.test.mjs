@@ -22,6 +22,7 @@ const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, ha
 
 let server;
 let url;
+let plainServer;  // a static host that sends no cross-origin isolation headers
 let profile;
 let browser;
 let page;
@@ -145,6 +146,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   server?.close();
+  plainServer?.close();
   if (profile) {
     await rm(profile, {recursive: true, force: true});
   }
@@ -174,6 +176,17 @@ test('a new player solves the first level by touch, and the save outlives a relo
     await waitForState((s) => s.screen !== 'main', 'PLAY leaves the main screen');
     await frames(40);
     await screenshot('02-bundles.png');
+    // The back key, as a phone's back gesture and as a keyboard's Escape, goes home and PLAY
+    // comes back.
+    for (const back of [() => page.evaluate(() => history.back()), () => page.keyboard.press('Escape')]) {
+      const bundles = (await state()).screen;
+      await back();
+      await waitForState((s) => s.screen === 'main', `the back key leaves ${bundles} for the main screen`);
+      await frames(40);
+      await tapText('PLAY');
+      await waitForState((s) => s.screen === bundles, 'PLAY opens the bundles again');
+      await frames(40);
+    }
     await tapText('First Steps');
     await frames(40);
     await tapText('1');
@@ -223,4 +236,75 @@ test('a new player solves the first level by touch, and the save outlives a relo
   await t.test('nothing wrote an error to the console', () => {
     assert.deepEqual(consoleErrors, []);
   });
+});
+
+// A page of its own, in a fresh browser context (no service worker, storage or cache shared).
+async function freshPage(prepare) {
+  const context = await browser.createBrowserContext();
+  const fresh = await context.newPage();
+  const errors = [];
+  fresh.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+  fresh.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+  await fresh.emulate({viewport: phone});
+  if (prepare) {
+    await prepare(fresh);
+  }
+  return {context, fresh, errors};
+}
+
+const messageShown = (p) => p.evaluate(() => {
+  const message = document.getElementById('message');
+  return message.hidden ? '' : message.textContent;
+});
+
+test('a browser without what the game needs gets a message in the page, not a blank page', async (t) => {
+  plainServer ??= await serve(site, 0, {isolation: false});
+  const plainUrl = `http://127.0.0.1:${plainServer.address().port}/`;
+  const cases = [
+    {
+      name: 'no wasm tail calls',
+      address: url,
+      prepare: (p) => p.evaluateOnNewDocument(() => {
+        WebAssembly.validate = () => false;
+      }),
+      says: /tail calls/,
+    },
+    {
+      name: 'no cross-origin isolation and no service worker to add it',
+      address: plainUrl,
+      prepare: (p) => p.setBypassServiceWorker(true),
+      says: /shared memory/,
+    },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const {context, fresh, errors} = await freshPage(c.prepare);
+      try {
+        await fresh.goto(c.address, {waitUntil: 'load'});
+        await fresh.waitForFunction(() => {
+          const message = document.getElementById('message');
+          return !message.hidden && message.textContent.startsWith('Tessary needs');
+        }, {timeout: 15000});
+        assert.match(await messageShown(fresh), c.says);
+        assert.equal(await fresh.evaluate(() => typeof window.Module), 'undefined', 'the game was not loaded');
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
+test('on a host without the isolation headers the service worker adds them and the game runs', async () => {
+  plainServer ??= await serve(site, 0, {isolation: false});
+  const {context, fresh, errors} = await freshPage();
+  try {
+    await fresh.goto(`http://127.0.0.1:${plainServer.address().port}/`, {waitUntil: 'load'});
+    await fresh.waitForFunction(() => window.Module?.calledRun && Module.tessaryState().frame > 3, {timeout: 30000});
+    assert.equal(await fresh.evaluate(() => self.crossOriginIsolated), true);
+    assert.equal(await messageShown(fresh), '');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
 });
