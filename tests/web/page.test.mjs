@@ -107,10 +107,10 @@ async function dragPiece(index, column, row, whileHeld) {
   let target = await aim();
   assert.equal(target.error, undefined, `piece ${index}: ${target.error}`);
   let finger = await toPage(target.anchor);
-  await page.touchscreen.touchStart(finger.x, finger.y);
+  const touch = await page.touchscreen.touchStart(finger.x, finger.y);
   await frames(2);
   finger = {x: finger.x, y: finger.y - 20};
-  await page.touchscreen.touchMove(finger.x, finger.y);
+  await touch.move(finger.x, finger.y);
   await frames(2);
   for (let correction = 0; correction < 3; ++correction) {
     target = await aim();
@@ -118,13 +118,13 @@ async function dragPiece(index, column, row, whileHeld) {
     const anchor = await toPage(target.anchor);
     const cell = await toPage(target.target);
     finger = {x: finger.x + cell.x - anchor.x, y: finger.y + cell.y - anchor.y};
-    await page.touchscreen.touchMove(finger.x, finger.y);
+    await touch.move(finger.x, finger.y);
     await frames(2);
   }
   if (whileHeld) {
     await whileHeld();
   }
-  await page.touchscreen.touchEnd();
+  await touch.end();
   await frames(3);
 }
 
@@ -194,8 +194,20 @@ test('a new player solves the first level by touch, and the save outlives a relo
     assert.equal(level.coins, 100);
   });
 
-  await t.test('a hint costs coins and two drags complete the level', async () => {
+  await t.test('a second finger on the glass drags nothing while the first is down', async () => {
     await frames(40);
+    const header = await findText('LEVEL 1', false);
+    assert.equal(header.error, undefined, `the level's header: ${header.error}`);
+    const at = await toPage(header);
+    const first = await page.touchscreen.touchStart(at.x, at.y);
+    await frames(2);
+    await dragPiece(1, 1, 0);
+    await first.end();
+    await frames(3);
+    assert.deepEqual((await state()).placed, [null, null]);
+  });
+
+  await t.test('a hint costs coins and two drags complete the level', async () => {
     await tapText('HINT');
     await waitForState((s) => s.coins === 75, 'the hint takes 25 coins');
     await dragPiece(0, 0, 0);
