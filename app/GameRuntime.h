@@ -27,12 +27,22 @@ public:
 
   int Run(const SceneBuilder& buildScene);
 
+  // The same run for a host that owns the frame loop (a browser calls once per animation frame):
+  // Start, then RunFrame while it returns true, then Finish for the exit code. Start returns
+  // false when the game cannot start; Finish then gives the exit code.
+  bool Start(const SceneBuilder& buildScene);
+  bool RunFrame();
+  int Finish();
+
   // The assets folder the game uses when no --assets is given: the installed one next to the
   // executable (../share/tessary/assets), else the source tree's.
   static std::string DefaultAssetsFolder();
 
 private:
+  struct Session;
   LaunchOptions options;
+  std::unique_ptr<Session> session;
+  int exitCode = 0;
 };
 
 }  // namespace Tovrek::Tessary

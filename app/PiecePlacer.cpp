@@ -28,7 +28,7 @@ GameArea* PiecePlacer::ActiveBoard() {
   return nullptr;
 }
 
-bool PiecePlacer::Aim(Vec2& anchorScreen, Vec2& targetScreen) {
+bool PiecePlacer::Aim(int shapeIndex, int column, int row, Vec2& anchorScreen, Vec2& targetScreen, std::string& error) {
   GameArea* board = ActiveBoard();
   if (board == nullptr) {
     error = "no level is on the board";

@@ -24,9 +24,15 @@ public:
 
   // The active board on screen, or null.
   static GameArea* ActiveBoard();
+  // Where piece `shapeIndex`'s anchor cell is on the screen now, and where grid cell (column,
+  // row) is, in screen pixels; false with the reason when there is no such piece or cell.
+  static bool Aim(int shapeIndex, int column, int row, Engine::Vec2& anchorScreen, Engine::Vec2& targetScreen,
+                  std::string& error);
 
 private:
-  bool Aim(Engine::Vec2& anchorScreen, Engine::Vec2& targetScreen);
+  bool Aim(Engine::Vec2& anchorScreen, Engine::Vec2& targetScreen) {
+    return Aim(shapeIndex, column, row, anchorScreen, targetScreen, error);
+  }
 
   int shapeIndex;
   int column;

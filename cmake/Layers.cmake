@@ -18,8 +18,9 @@ set(tessary_services_may core)
 set(tessary_backends_may core)
 set(tessary_core_may "")
 
-# One folder per backend; the frame runner is the one file that names them.
-set(tessary_backends_entries engine/sdl engine/headless engine/Runtime.h engine/Runtime.cpp)
+# One folder per backend; the frame runner is the one file that names them. engine/web is the
+# browser's, built only by the web build (scripts/web.sh, app/web).
+set(tessary_backends_entries engine/sdl engine/headless engine/web engine/Runtime.h engine/Runtime.cpp)
 # Cells, levels, geometry, the catalogue, the solver and the generator: what the level tools need.
 set(tessary_puzzle_model_entries
     puzzle/BundleInfo.h puzzle/Catalogue.h puzzle/Catalogue.cpp puzzle/CellPos.h puzzle/CellPos.cpp

@@ -5,6 +5,9 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutPass.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/web/WebPlatform.h"
+#endif
 
 namespace Tovrek::Engine {
 
@@ -12,7 +15,12 @@ std::unique_ptr<Platform> Runtime::CreatePlatform(const PlatformOptions& options
   if (options.headless) {
     return HeadlessPlatform::Create(options, error);
   }
+#if defined(__EMSCRIPTEN__)
+  // In a browser page the window is the page's canvas and the page runs the frames.
+  return WebPlatform::Create(options, error);
+#else
   return SdlPlatform::Create(options, error);
+#endif
 }
 
 void Runtime::Wire(Scene& scene, Phases phases) {

@@ -15,8 +15,8 @@ class Scene;
 // phases the same way; it is the one place that knows which backends there are.
 class Runtime {
 public:
-  // The window, or its headless twin with `options.headless`. Null and an error text ("no
-  // display: ... run with --headless or under a virtual display (xvfb-run)") when it cannot start.
+  // The window (the page's canvas in a browser), or its headless twin with `options.headless`. Null and an error text
+  // ("no display: ... run with --headless or under a virtual display (xvfb-run)") when it cannot start.
   static std::unique_ptr<Platform> CreatePlatform(const PlatformOptions& options, std::string& error);
 
   struct Phases {

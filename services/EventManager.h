@@ -190,8 +190,11 @@ private:
       return false;
     }
     for (std::size_t i = 0; i < data.size(); ++i) {
-      // The exact type: a subtype does not match, and an empty item matches nothing.
-      if (!data[i].has_value() || std::type_index(data[i].type()) != types->second[i]) {
+      // The exact type: a subtype does not match, and an empty item matches nothing. Types are
+      // compared by their mangled names: a pointer to a class that is only declared (the table
+      // names the catalogue's classes so) gets a type_info of its own in each file, and some
+      // standard libraries (the browser build's) compare type_infos by address.
+      if (!data[i].has_value() || std::strcmp(data[i].type().name(), types->second[i].name()) != 0) {
         Engine::Log::Error("[EventManager] Mismatched data type for event, eventId: " + eventId);
         return false;
       }

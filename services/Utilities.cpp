@@ -1,5 +1,6 @@
 #include "services/Utilities.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -326,6 +327,7 @@ void WriteDouble(std::string& out, double number) {
     return;
   }
   char buffer[64];
+#if defined(__cpp_lib_to_chars)
   const auto written = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::general, 15);
   for (char* c = buffer; c != written.ptr; ++c) {
     if (*c == 'e') {
@@ -333,6 +335,12 @@ void WriteDouble(std::string& out, double number) {
     }
   }
   out.append(std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer)));
+#else
+  // A standard library without floating-point to_chars (the browser build's): printf's %G gives
+  // the same text in the C locale, the only one the game runs in.
+  const int length = std::snprintf(buffer, sizeof buffer, "%.15G", number);
+  out.append(buffer, static_cast<std::size_t>(std::max(length, 0)));
+#endif
 }
 
 void Write(std::string& out, const SaveValue& value, std::string_view quote) {

@@ -217,6 +217,9 @@ bool SdlPlatform::IsFullscreen() const {
 }
 
 void SdlPlatform::WaitForNextFrame(bool& open) {
+  if (hostPaced) {
+    return;
+  }
   const double frequency = static_cast<double>(std::max<std::uint64_t>(SDL_GetPerformanceFrequency(), 1));
   const double sinceLast = static_cast<double>(SDL_GetPerformanceCounter() - lastPump) / frequency;
   if (vsync) {

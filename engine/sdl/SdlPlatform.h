@@ -40,6 +40,9 @@ public:
 
   bool IsPaused() const { return paused; }
   bool IsMinimised() const { return minimised; }
+  // The host calls each frame when the display is ready for it (a browser's animation frame):
+  // the platform then never sleeps to pace frames itself.
+  void LetHostPaceFrames() { hostPaced = true; }
   // For tests that need to act on the window itself (minimise, close).
   SDL_Window* Window() const { return window; }
 
@@ -81,6 +84,7 @@ private:
   // virtual displays accept it and present at once).
   bool vsync = false;
   int quickFrames = 0;
+  bool hostPaced = false;
 };
 
 }  // namespace Tovrek::Engine
