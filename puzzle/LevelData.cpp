@@ -240,7 +240,6 @@ void LevelData::ParseLevelFile() {
       }
     }
     Fail(static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(fields.size()) + 1, INT_MAX)),
-
          "(cell value) is missing: " + std::to_string(yCells) + " x " + std::to_string(xCells) + " cells need " +
              std::to_string(cellCount + 5) + " fields, the file has " + std::to_string(fields.size()));
     return;

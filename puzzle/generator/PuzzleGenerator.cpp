@@ -241,7 +241,6 @@ std::string PuzzleGenerator::ContentStamp(const std::string& body) {
   for (const char c : body) {
     // Each byte as 0..255, whatever the sign of char: the stamp must not depend on the compiler.
     hash ^= static_cast<unsigned char>(c);
-
     hash *= 1099511628211ull;
   }
   char text[17];

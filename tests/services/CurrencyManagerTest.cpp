@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SaveText.h"
 #include "TempFolder.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -77,8 +78,7 @@ protected:
     scene.reset();
     fs::remove(SavePath());  // the last run's quit saved; each run finds only what it is given
     if (!savedJson.empty()) {
-      EXPECT_TRUE(
-          Engine::FileStorage::WriteAll(SavePath(), Utilities::EncryptDecrypt(savedJson, SaveSettings::DefaultKey)).ok);
+      EXPECT_TRUE(Testing::WriteSaveText(SavePath(), savedJson));
     }
     scene = std::make_unique<Engine::Scene>();
     Engine::Scene::Build build;
@@ -91,7 +91,7 @@ protected:
   std::string SavePath() const { return folder + "/save.txt"; }
   std::string SavedText() {
     scene->SendApplicationPause(true);
-    return Utilities::EncryptDecrypt(Engine::FileStorage::ReadAll(SavePath()).text, SaveSettings::DefaultKey);
+    return Testing::ReadSaveText(SavePath());
   }
 
   TestLog log;
@@ -260,7 +260,7 @@ TEST_F(CurrencyManagerTest, BalancesSurviveIntoTheNextRun) {
   manager->Give("stars", -12);
   EXPECT_EQ(SavedText(), R"({"currency_manager":{"amounts":{"coins":1280,"stars":-7}}})");
 
-  StartRun(Utilities::EncryptDecrypt(Engine::FileStorage::ReadAll(SavePath()).text, SaveSettings::DefaultKey));
+  StartRun(Testing::ReadSaveText(SavePath()));
   EXPECT_EQ(manager->GetAmount("coins"), 1280);
   EXPECT_EQ(manager->GetAmount("stars"), -7);
   EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);

@@ -12,6 +12,7 @@
 #include <random>
 #include <thread>
 
+#include "SaveText.h"
 #include "TempFolder.h"
 #include "TestLog.h"
 #include "engine/Scene.h"
@@ -97,9 +98,7 @@ protected:
     return run;
   }
   std::string SavePath() const { return folder + "/save.txt"; }
-  std::string DecodedFile() const {
-    return Utilities::EncryptDecrypt(Engine::FileStorage::ReadAll(SavePath()).text, SaveSettings::DefaultKey);
-  }
+  std::string DecodedFile() const { return Testing::ReadSaveText(SavePath()); }
   std::vector<std::string> DamagedCopies() const {
     std::vector<std::string> copies;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -594,8 +593,7 @@ TEST_F(SaveManagerTest, ALinkedSaveIsWrittenThroughInsideTheFolderAndRefusedOuts
       run.vaults[0]->state.Add("level", 2);
     }
     EXPECT_TRUE(fs::is_symlink(SavePath())) << "the link stays a link";
-    const std::string written =
-        Utilities::EncryptDecrypt(Engine::FileStorage::ReadAll(target).text, SaveSettings::DefaultKey);
+    const std::string written = Testing::ReadSaveText(target);
     EXPECT_EQ(written, c.followed ? R"({"game":{"level":2}})" : R"({"game":{"level":1}})");
     EXPECT_EQ(log.CountLevel(LogLevel::Error), errorsBefore + (c.followed ? 0 : 1)) << "a refusal is said once";
   }

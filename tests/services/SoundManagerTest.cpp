@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SaveText.h"
 #include "TempFolder.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -67,8 +68,7 @@ protected:
     scene.reset();
     fs::remove(SavePath());
     if (!savedJson.empty()) {
-      EXPECT_TRUE(
-          Engine::FileStorage::WriteAll(SavePath(), Utilities::EncryptDecrypt(savedJson, SaveSettings::DefaultKey)).ok);
+      EXPECT_TRUE(Testing::WriteSaveText(SavePath(), savedJson));
     }
     scene = std::make_unique<Engine::Scene>();
     {
@@ -269,8 +269,7 @@ TEST_F(SoundManagerTest, SwitchesSurviveIntoTheNextRun) {
   StartRun();
   manager->SetSoundTypeOnOff(SoundType::Music, false);
   scene->SendApplicationPause(true);
-  const std::string text =
-      Utilities::EncryptDecrypt(Engine::FileStorage::ReadAll(SavePath()).text, SaveSettings::DefaultKey);
+  const std::string text = Testing::ReadSaveText(SavePath());
   EXPECT_EQ(text, R"({"sound_manager":{"is_music_on":false,"is_sound_effects_on":true}})");
 
   StartRun(text);
