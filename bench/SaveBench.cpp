@@ -1,4 +1,5 @@
-// The save file of a player with 500 unfinished levels (each with two pieces on the board):
+// The save file of a player with 500 unfinished levels (the text is also built for 50 to 10 000,
+// to show it grows linearly) (each with two pieces on the board):
 // building its text, the whole save as the game does it at a pause (build, scramble and the
 // durable replace of the file), reading it back, and a whole frame of the game in which a change
 // is saved at its end, against one without. Run a Release build:
@@ -19,13 +20,13 @@ using namespace Tovrek::Tessary::Bench;
 
 constexpr int Unfinished = 500;
 
-// The game with 500 levels started and left unfinished.
-std::unique_ptr<GameRun> PlayerWithUnfinishedLevels() {
+// The game with `unfinished` levels started and left unfinished.
+std::unique_ptr<GameRun> PlayerWithUnfinishedLevels(int unfinished = Unfinished) {
   std::vector<std::string> files;
   for (auto type : {LevelData::LevelType::Square, LevelData::LevelType::Triangle, LevelData::LevelType::Hexagon}) {
     files.push_back(LargestShippedLevel(type).path);
   }
-  auto run = std::make_unique<GameRun>(std::vector<BenchPack>{{"many", files, Unfinished}}, 270, 480, false);
+  auto run = std::make_unique<GameRun>(std::vector<BenchPack>{{"many", files, unfinished}}, 270, 480, false);
   if (!run->Ok()) {
     return run;
   }
@@ -50,22 +51,24 @@ SaveMap Sections(SaveManager& saves) {
 }
 
 void BM_SaveBuildText(benchmark::State& state) {
-  auto run = PlayerWithUnfinishedLevels();
+  auto run = PlayerWithUnfinishedLevels(static_cast<int>(state.range(0)));
   if (!run->Ok()) {
     state.SkipWithError(run->error.c_str());
     return;
   }
   SaveManager& saves = *run->parts.saveManager.Get();
-  std::size_t bytes = 0;
+  // The game keeps both buffers from one save to the next.
+  std::string json;
+  std::string text;
   for (auto _ : state) {
-    const std::string text = SaveManager::BuildFileText(Sections(saves), saves.key);
-    bytes = text.size();
+    SaveManager::BuildFileText(Sections(saves), saves.key, json, text);
     benchmark::DoNotOptimize(text.data());
   }
+  const std::size_t bytes = text.size();
   state.counters["unfinished"] = static_cast<double>(run->Game().LevelSaveDatas().size());
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_SaveBuildText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBuildText)->Arg(50)->Arg(Unfinished)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // What a pause costs: every section, the scrambled text and the durable replace (fsync included).
 void BM_SaveWriteAtPause(benchmark::State& state) {

@@ -382,14 +382,16 @@ SaveMap GameManager::Save() {
   }
   section.Add("last_completed", std::move(lastCompleted));
 
-  SaveList states;
-  for (const auto& [levelId, state] : levelSaveDatas) {
-    SaveMap entry;
-    entry.Add("id", levelId);
-    entry.Add("data", state->Save());
-    states.items.emplace_back(std::move(entry));
-  }
-  section.Add("level_save_datas", std::move(states));
+  // A player may have touched thousands of levels: their entries go into the file text one by one
+  // as it is written, each a small tree built and dropped at once, not one tree of them all.
+  section.Add("level_save_datas", SaveListStream([this](SaveListStream::Items& items) {
+                for (const auto& [levelId, state] : levelSaveDatas) {
+                  SaveMap entry;
+                  entry.Add("id", levelId);
+                  entry.Add("data", state->Save());
+                  items.Add(std::move(entry));
+                }
+              }));
 
   section.Add("num_levels_till_ad", numLevelsTillAd);
   section.Add("last_ad_timestamp", lastAdTimestamp);

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/io/FileStorage.h"
+#include "services/SaveWriter.h"
 #include "services/Utilities.h"
 
 namespace Tovrek {
@@ -134,12 +135,20 @@ SaveManager::FileRead SaveManager::ReadFile(const std::string& path, int key) {
 }
 
 std::string SaveManager::BuildFileText(const SaveMap& sections, int key) {
-  // A file grows little from one save to the next: room for the last one and a bit more saves
-  // growing the text on the way.
-  thread_local std::size_t lastJsonSize = 0;
-  const std::string json = Utilities::ConvertToJsonString(sections, false, lastJsonSize + lastJsonSize / 8 + 4096);
-  lastJsonSize = json.size();
-  return Utilities::EncryptDecrypt(json, key);
+  std::string json;
+  std::string text;
+  BuildFileText(sections, key, json, text);
+  return text;
+}
+
+void SaveManager::BuildFileText(const SaveMap& sections, int key, std::string& json, std::string& text) {
+  // The buffers are the last save's: a file grows little from one save to the next, so room for
+  // the last one and a bit more keeps the text from being copied as it grows.
+  const std::size_t expected = json.size() + json.size() / 8 + 4096;
+  json.clear();
+  json.reserve(expected);
+  SaveWriter(json).Write(sections);
+  Utilities::EncryptDecrypt(json, key, text);
 }
 
 namespace {
@@ -295,7 +304,15 @@ void SaveManager::Save() {
       return;
     }
   }
-  const Engine::FileResult result = Engine::FileStorage::WriteAll(filePath, BuildFileText(sections, key));
+  try {
+    BuildFileText(sections, key, jsonText, fileText);
+  } catch (const std::exception& exception) {
+    // A list written as it is produced fails here, not above.
+    Engine::Log::Error(std::string("[SaveManager] Save | The save text could not be built (") + exception.what() +
+                       "), the save file was not written");
+    return;
+  }
+  const Engine::FileResult result = Engine::FileStorage::WriteAll(filePath, fileText);
   if (!result.ok) {
     Engine::Log::Error("[SaveManager] Save | Could not write the save file, the previous one is kept: " + result.error);
     ReportProblem(result.error);

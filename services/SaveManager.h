@@ -78,6 +78,9 @@ public:
   };
   static FileRead ReadFile(const std::string& path, int key);
   static std::string BuildFileText(const SaveMap& sections, int key);
+  // The same into the caller's buffers (the unscrambled JSON and the file's text), reused from one
+  // save to the next.
+  static void BuildFileText(const SaveMap& sections, int key, std::string& json, std::string& text);
   // Copies a damaged file aside next to it; returns the copy's path, or empty when that failed.
   static std::string KeepDamagedCopy(const std::string& path);
 
@@ -108,6 +111,8 @@ private:
   std::string filePath;        // where the file is read and written (a link's target)
   std::string saveProblem;
   Engine::FileLock folderLock;
+  std::string jsonText;  // the last save's text, unscrambled and as written: their room is reused
+  std::string fileText;
 
   bool saveDue = false;
   bool soonSaveDue = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,27 @@ class SaveValue;
 // A list of plain values in a save section.
 struct SaveList {
   std::vector<SaveValue> items;
+};
+
+// A list whose items are produced while the file text is written, straight into it: a section
+// with thousands of entries (every level the player touched) builds no tree of its own first. The
+// producer runs inside the save that holds it, so it may refer to the state it writes.
+class SaveListStream {
+public:
+  class Items {
+  public:
+    virtual void Add(const SaveValue& item) = 0;
+
+  protected:
+    ~Items() = default;
+  };
+  using Producer = std::function<void(Items&)>;
+
+  explicit SaveListStream(Producer producer) : produce(std::move(producer)) {}
+  void Produce(Items& items) const { produce(items); }
+
+private:
+  Producer produce;
 };
 
 // A map from text keys to plain values that keeps the order in which entries were added, which
@@ -40,7 +62,7 @@ private:
 // double, a list or a map. There is no null: a saveable says "absent" in its own way.
 class SaveValue {
 public:
-  using Variant = std::variant<std::string, char, bool, int, double, SaveList, SaveMap>;
+  using Variant = std::variant<std::string, char, bool, int, double, SaveList, SaveMap, SaveListStream>;
 
   SaveValue() : value(std::string()) {}
   SaveValue(std::string text) : value(std::move(text)) {}
@@ -51,6 +73,7 @@ public:
   SaveValue(double number) : value(number) {}
   SaveValue(SaveList list) : value(std::move(list)) {}
   SaveValue(SaveMap map) : value(std::move(map)) {}
+  SaveValue(SaveListStream stream) : value(std::move(stream)) {}
 
   const Variant& Get() const { return value; }
   template <class T>

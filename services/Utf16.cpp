@@ -145,10 +145,16 @@ struct Prepared {
 }  // namespace
 
 std::string XorUtf16Units(std::string_view text, char16_t mask) {
+  std::string out;
+  XorUtf16Units(text, mask, out);
+  return out;
+}
+
+void XorUtf16Units(std::string_view text, char16_t mask, std::string& out) {
   // Every byte read gives at most one unit, and a unit at most three bytes (two units that pair
   // up take four); four spare bytes let an ASCII character's prepared bytes be copied whole.
   const std::size_t size = text.size();
-  std::string out(size * 3 + 4, '\0');
+  out.resize(size * 3 + 4);
   char* const begin = out.data();
   char* at = begin;
   char32_t pending = 0;
@@ -205,7 +211,6 @@ std::string XorUtf16Units(std::string_view text, char16_t mask) {
     Put(at, pending);
   }
   out.resize(static_cast<std::size_t>(at - begin));
-  return out;
 }
 
 }  // namespace Tovrek

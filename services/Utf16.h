@@ -16,5 +16,7 @@ std::string Utf16ToUtf8(std::u16string_view units);
 // UTF-8: the same bytes as Utf16ToUtf8 of the combined units of Utf8ToUtf16(text), without the
 // UTF-16 text in between.
 std::string XorUtf16Units(std::string_view text, char16_t mask);
+// The same into `out`, whose room is reused.
+void XorUtf16Units(std::string_view text, char16_t mask, std::string& out);
 
 }  // namespace Tovrek

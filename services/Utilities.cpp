@@ -20,6 +20,7 @@
 #include "engine/UINode.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GridLayout.h"
+#include "services/SaveWriter.h"
 #include "services/Utf16.h"
 
 namespace Tovrek {
@@ -283,107 +284,6 @@ void Utilities::CallExternalAndroid(const std::string& methodName, const std::ve
 
 namespace {
 
-// Texts are ids, timestamps and lists of digits, written as they are; a quote, a backslash or a
-// control character would otherwise end the text early or break the whole file, losing every
-// section with it, so those few are escaped.
-bool NeedsEscape(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
-
-void WriteText(std::string& out, std::string_view text, std::string_view quote) {
-  out.append(quote);
-  // The stretches between the characters that need escaping go in whole.
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (!NeedsEscape(c)) {
-      continue;
-    }
-    out.append(text.substr(start, i - start));
-    start = i + 1;
-    if (c == '"') {
-      out.append("\\\"");
-    } else if (c == '\\') {
-      out.append("\\\\");
-    } else {
-      static constexpr char digits[] = "0123456789abcdef";
-      const auto byte = static_cast<unsigned char>(c);
-      const char escaped[] = {'\\', 'u', '0', '0', digits[byte >> 4], digits[byte & 0x0F]};
-      out.append(std::string_view(escaped, sizeof escaped));
-    }
-  }
-  out.append(text.substr(start));
-  out.append(quote);
-}
-
-void WriteInt(std::string& out, int number) {
-  char buffer[16];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, number);
-  out.append(std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer)));
-}
-
-void WriteDouble(std::string& out, double number) {
-  if (!std::isfinite(number)) {
-    // JSON has no word for these; one of them would make the whole file unreadable.
-    out += '0';
-    return;
-  }
-  char buffer[64];
-#if defined(__cpp_lib_to_chars)
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::general, 15);
-  for (char* c = buffer; c != written.ptr; ++c) {
-    if (*c == 'e') {
-      *c = 'E';
-    }
-  }
-  out.append(std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer)));
-#else
-  // A standard library without floating-point to_chars (the browser build's): printf's %G gives
-  // the same text in the C locale, the only one the game runs in.
-  const int length = std::snprintf(buffer, sizeof buffer, "%.15G", number);
-  out.append(buffer, static_cast<std::size_t>(std::max(length, 0)));
-#endif
-}
-
-void Write(std::string& out, const SaveValue& value, std::string_view quote) {
-  std::visit(
-      [&](const auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, std::string>) {
-          WriteText(out, v, quote);
-        } else if constexpr (std::is_same_v<T, char>) {
-          WriteText(out, std::string_view(&v, 1), quote);
-        } else if constexpr (std::is_same_v<T, bool>) {
-          out.append(v ? std::string_view("true") : std::string_view("false"));
-        } else if constexpr (std::is_same_v<T, int>) {
-          WriteInt(out, v);
-        } else if constexpr (std::is_same_v<T, double>) {
-          WriteDouble(out, v);
-        } else if constexpr (std::is_same_v<T, SaveList>) {
-          out += '[';
-          for (std::size_t i = 0; i < v.items.size(); ++i) {
-            if (i > 0) {
-              out += ',';
-            }
-            Write(out, v.items[i], quote);
-          }
-          out += ']';
-        } else if constexpr (std::is_same_v<T, SaveMap>) {
-          out += '{';
-          bool first = true;
-          for (const auto& [key, entry] : v.Entries()) {
-            if (!first) {
-              out += ',';
-            }
-            first = false;
-            WriteText(out, key, quote);
-            out += ':';
-            Write(out, entry, quote);
-          }
-          out += '}';
-        }
-      },
-      value.Get());
-}
-
 // RFC 1321.
 class Md5 {
 public:
@@ -481,12 +381,18 @@ private:
 std::string Utilities::ConvertToJsonString(const SaveValue& value, bool addQuoteEscapes, std::size_t expectedSize) {
   std::string out;
   out.reserve(expectedSize);
-  Write(out, value, addQuoteEscapes ? "\\\"" : "\"");
+  SaveWriter(out, addQuoteEscapes ? "\\\"" : "\"").Write(value);
   return out;
 }
 
 std::string Utilities::EncryptDecrypt(std::string_view text, int key) {
-  return XorUtf16Units(text, static_cast<char16_t>(static_cast<std::uint32_t>(key) & 0xFFFF));
+  std::string out;
+  EncryptDecrypt(text, key, out);
+  return out;
+}
+
+void Utilities::EncryptDecrypt(std::string_view text, int key, std::string& out) {
+  XorUtf16Units(text, static_cast<char16_t>(static_cast<std::uint32_t>(key) & 0xFFFF), out);
 }
 
 std::string Utilities::CalculateMD5Hash(std::string_view text) {

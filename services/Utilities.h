@@ -116,6 +116,7 @@ public:
   // Every UTF-16 code unit of the text combined with the low 16 bits of the key; doing it twice
   // gives the text back.
   static std::string EncryptDecrypt(std::string_view text, int key);
+  static void EncryptDecrypt(std::string_view text, int key, std::string& out);
   // The MD5 digest of the text's ASCII bytes as 32 lower-case hexadecimal digits.
   static std::string CalculateMD5Hash(std::string_view text);
 

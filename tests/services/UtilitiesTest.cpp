@@ -31,6 +31,13 @@ SaveMap MapOf(std::initializer_list<std::pair<const char*, SaveValue>> entries) 
   return map;
 }
 SaveList ListOf(std::initializer_list<SaveValue> items) { return SaveList{std::vector<SaveValue>(items)}; }
+SaveListStream StreamOf(std::initializer_list<SaveValue> items) {
+  return SaveListStream([held = std::vector<SaveValue>(items)](SaveListStream::Items& out) {
+    for (const SaveValue& item : held) {
+      out.Add(item);
+    }
+  });
+}
 }  // namespace
 
 TEST(Utilities, JsonWriterFollowsTheSaveFileRules) {
@@ -64,6 +71,10 @@ TEST(Utilities, JsonWriterFollowsTheSaveFileRules) {
       {"quote and backslash escaped", "a\"b\\c", R"("a\"b\\c")"},
       {"line break escaped", "a\nb", R"("a\u000ab")"},
       {"not a number becomes zero", std::numeric_limits<double>::quiet_NaN(), "0"},
+      // A list produced while the text is written reads exactly as the same list held in a tree.
+      {"streamed list", MapOf({{"s", StreamOf({1, MapOf({{"k", "v"}}), ListOf({})})}, {"n", 2}}),
+       R"({"s":[1,{"k":"v"},[]],"n":2})"},
+      {"empty streamed list", ListOf({StreamOf({}), 1}), "[[],1]"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Utilities::ConvertToJsonString(c.value), c.text) << c.name;
