@@ -59,6 +59,8 @@ TEST(UserPacks, AreAddedAsTheirOwnBundleAndSkippedWhenBroken) {
       {"{\"bundles\": [", {}, "is not valid JSON; the packs in it are skipped"},
       {R"({"bundles": []})", {}, "the catalogue has no bundles"},
       {std::string(Catalogue::MaxUserCatalogueBytes + 1, ' '), {}, "more than the limit of"},
+      // As deep as the size allows: refused without running out of stack.
+      {std::string(Catalogue::MaxUserCatalogueBytes, '['), {}, "is not valid JSON"},
   };
   for (const auto& c : cases) {
     fs::remove(packs / Catalogue::FileName);
