@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "engine/Log.h"
@@ -91,7 +92,7 @@ PackUnlockType UnlockType(const Json& pack, const std::string& where) {
 // The file a level entry names, resolved. Only a regular file inside the assets folder will do: a
 // catalogue from elsewhere (a mod, a download) must not make the game read any file it can reach.
 std::filesystem::path LevelPath(const std::string& name, const std::filesystem::path& assetsRoot,
-                                const std::string& entry) {
+                                const std::string& entry, const std::string& folder) {
   namespace fs = std::filesystem;
   const std::string quoted = "level file \"" + name + "\"";
   if (name.empty()) {
@@ -99,10 +100,10 @@ std::filesystem::path LevelPath(const std::string& name, const std::filesystem::
   }
   const fs::path relative(name);
   if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory()) {
-    throw Fault{entry + ": " + quoted + " must be a path inside the assets folder, not an absolute one"};
+    throw Fault{entry + ": " + quoted + " must be a path inside the " + folder + ", not an absolute one"};
   }
   if (assetsRoot.empty()) {
-    throw Fault{entry + ": " + quoted + " cannot be found: the assets folder does not exist"};
+    throw Fault{entry + ": " + quoted + " cannot be found: the " + folder + " does not exist"};
   }
   std::error_code error;
   const fs::path resolved = fs::canonical(assetsRoot / relative, error);
@@ -111,7 +112,7 @@ std::filesystem::path LevelPath(const std::string& name, const std::filesystem::
   }
   const auto rootEnd = std::mismatch(assetsRoot.begin(), assetsRoot.end(), resolved.begin(), resolved.end()).first;
   if (rootEnd != assetsRoot.end()) {
-    throw Fault{entry + ": " + quoted + " leads outside the assets folder, to " + resolved.string()};
+    throw Fault{entry + ": " + quoted + " leads outside the " + folder + ", to " + resolved.string()};
   }
   if (!fs::is_regular_file(resolved, error)) {
     throw Fault{entry + ": " + quoted + " does not exist as a regular file"};
@@ -124,7 +125,8 @@ std::filesystem::path LevelPath(const std::string& name, const std::filesystem::
   return resolved;
 }
 
-PackInfo ReadPack(const Json& pack, const std::string& where, const std::filesystem::path& assetsRoot) {
+PackInfo ReadPack(const Json& pack, const std::string& where, const std::filesystem::path& assetsRoot,
+                  const std::string& folder) {
   if (!pack.is_object()) {
     throw Fault{where + ": a pack must be an object"};
   }
@@ -150,7 +152,7 @@ PackInfo ReadPack(const Json& pack, const std::string& where, const std::filesys
       throw Fault{entry + ": a level must be a file name"};
     }
     const std::string name = levels[k].get<std::string>();
-    info.levelFiles.push_back(TextAsset::FromFile(name, LevelPath(name, assetsRoot, entry).string()));
+    info.levelFiles.push_back(TextAsset::FromFile(name, LevelPath(name, assetsRoot, entry, folder).string()));
   }
   return info;
 }
@@ -169,8 +171,71 @@ bool Catalogue::TryLoad(const std::string& assetsDir, std::vector<BundleInfo>& b
   return TryLoadFromText(text.str(), path.string(), assetsDir, bundles, error);
 }
 
+int Catalogue::LayerUserPacks(const std::string& packsDir, std::vector<BundleInfo>& bundles) {
+  namespace fs = std::filesystem;
+  const fs::path path = fs::path(packsDir) / FileName;
+  std::error_code missing;
+  if (!fs::exists(path, missing)) {
+    return 0;  // most players have none
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string error;
+  std::vector<BundleInfo> user;
+  std::error_code sizeError;
+  const std::uintmax_t size = fs::file_size(path, sizeError);
+  if (!in || sizeError) {
+    error = "[Catalogue] " + path.string() + ": cannot be read";
+  } else if (size > MaxUserCatalogueBytes) {
+    error = "[Catalogue] " + path.string() + ": has " + std::to_string(size) + " bytes, more than the limit of " +
+            std::to_string(MaxUserCatalogueBytes);
+  } else {
+    std::ostringstream text;
+    text << in.rdbuf();
+    TryLoadFrom(text.str(), path.string(), packsDir, "packs folder", user, error);
+  }
+  if (!error.empty()) {
+    // The player's own files must never stop the game: it plays on with the shipped packs.
+    Engine::Log::Warning(error + "; the packs in it are skipped");
+    return 0;
+  }
+  std::set<std::string> taken;
+  for (const BundleInfo& bundle : bundles) {
+    for (const PackInfo& pack : bundle.packInfos) {
+      taken.insert(pack.packId);
+    }
+  }
+  BundleInfo mine;
+  mine.bundleName = UserBundleName;
+  for (std::size_t b = 0; b < user.size(); ++b) {
+    for (std::size_t p = 0; p < user[b].packInfos.size(); ++p) {
+      PackInfo& pack = user[b].packInfos[p];
+      // Progress and unlocks are saved by pack id: a second pack under a taken id would share them.
+      if (!taken.insert(pack.packId).second) {
+        Engine::Log::Warning("[Catalogue] " + path.string() + ": bundles[" + std::to_string(b) + "].packs[" +
+                             std::to_string(p) + "]: pack id \"" + pack.packId +
+                             "\" is already taken; the pack is skipped");
+        continue;
+      }
+      mine.packInfos.push_back(std::move(pack));
+    }
+  }
+  if (mine.packInfos.empty()) {
+    return 0;
+  }
+  const int added = static_cast<int>(mine.packInfos.size());
+  bundles.push_back(std::move(mine));
+  Engine::Log::Info("[Catalogue] " + path.string() + ": " + std::to_string(added) + (added == 1 ? " pack" : " packs") +
+                    " of the player's own");
+  return added;
+}
+
 bool Catalogue::TryLoadFromText(const std::string& text, const std::string& fileName, const std::string& assetsDir,
                                 std::vector<BundleInfo>& bundles, std::string& error) {
+  return TryLoadFrom(text, fileName, assetsDir, "assets folder", bundles, error);
+}
+
+bool Catalogue::TryLoadFrom(const std::string& text, const std::string& fileName, const std::string& assetsDir,
+                            const std::string& folder, std::vector<BundleInfo>& bundles, std::string& error) {
   const Json root = Json::parse(text, nullptr, false);
   if (root.is_discarded()) {
     error = "[Catalogue] " + fileName + ": is not valid JSON";
@@ -196,7 +261,7 @@ bool Catalogue::TryLoadFromText(const std::string& text, const std::string& file
       info.packListItemPrefab = String(bundle, "packListItem", where, false, MaxIdBytes);
       const Json& packs = Array(bundle, "packs", where);
       for (std::size_t p = 0; p < packs.size(); ++p) {
-        info.packInfos.push_back(ReadPack(packs[p], where + ".packs[" + std::to_string(p) + "]", assetsRoot));
+        info.packInfos.push_back(ReadPack(packs[p], where + ".packs[" + std::to_string(p) + "]", assetsRoot, folder));
       }
       loaded.push_back(std::move(info));
     }

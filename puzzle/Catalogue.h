@@ -39,6 +39,21 @@ public:
   // paths are resolved against `assetsDir`.
   static bool TryLoadFromText(const std::string& text, const std::string& fileName, const std::string& assetsDir,
                               std::vector<BundleInfo>& bundles, std::string& error);
+
+  // The player's own packs: <data folder>/packs/catalogue.json, in the same format, its level
+  // paths relative to (and kept inside) that folder. Its packs are added after the shipped
+  // bundles as one more bundle, "My packs". A missing file adds nothing; one that cannot be
+  // loaded is logged and skipped, and so is a pack whose id is already taken, since progress and
+  // unlocks are saved by pack id. Returns how many packs were added.
+  static constexpr const char* UserPacksFolder = "packs";
+  static constexpr const char* UserBundleName = "My packs";
+  static constexpr std::size_t MaxUserCatalogueBytes = 1024 * 1024;
+  static int LayerUserPacks(const std::string& packsDir, std::vector<BundleInfo>& bundles);
+
+private:
+  // `folder` names the folder the level paths must stay in, in messages.
+  static bool TryLoadFrom(const std::string& text, const std::string& fileName, const std::string& assetsDir,
+                          const std::string& folder, std::vector<BundleInfo>& bundles, std::string& error);
 };
 
 }  // namespace Tovrek::Tessary

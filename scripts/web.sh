@@ -25,7 +25,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 install_packages() {
   local missing=()
-  for p in emscripten cmake dpkg-dev chromium gzip nlohmann-json3-dev; do
+  for p in emscripten cmake dpkg-dev chromium gzip nlohmann-json3-dev libcli11-dev; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
@@ -105,8 +105,14 @@ build_game() {
     mkdir -p "$nlohmann"
     cp -r "$(dirname "$(dpkg -L nlohmann-json3-dev | grep '/nlohmann/json.hpp$' | head -1)")" "$nlohmann/"
   fi
+  # So is CLI11, the launcher's command-line parser.
+  local cli11="$cache/cli11"
+  if [ ! -f "$cli11/CLI/CLI.hpp" ]; then
+    mkdir -p "$cli11"
+    cp -r "$(dirname "$(dpkg -L libcli11-dev | grep '/CLI/CLI.hpp$' | head -1)")" "$cli11/"
+  fi
   emcmake cmake -S "$root/app/web" -B "$root/build/web-build" -DCMAKE_BUILD_TYPE=Release \
-    -DTESSARY_WEB_PREFIX="$cache/prefix" -DTESSARY_JSON_INCLUDE="$nlohmann" \
+    -DTESSARY_WEB_PREFIX="$cache/prefix" -DTESSARY_JSON_INCLUDE="$nlohmann" -DTESSARY_CLI11_INCLUDE="$cli11" \
     -DCMAKE_CXX_COMPILER_LAUNCHER="$(command -v ccache || true)" >/dev/null
   cmake --build "$root/build/web-build" -j "$jobs"
   rm -rf "$root/build/web"

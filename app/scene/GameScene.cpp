@@ -9,6 +9,7 @@
 #include "app/scene/SceneBuilders.h"
 #include "app/scene/SceneKit.h"
 #include "engine/Canvas.h"
+#include "engine/io/FileStorage.h"
 #include "engine/io/PackagedData.h"
 #include "puzzle/Catalogue.h"
 #include "puzzle/GameManager.h"
@@ -25,13 +26,20 @@ namespace Tovrek::Tessary {
 using namespace Engine;
 using namespace SceneBuilders;
 
-bool GameScene::Build(Platform&, std::string& error) { return BuildFrom(PackagedData::Folder(), error); }
+bool GameScene::Build(Platform&, std::string& error) {
+  return BuildFrom(PackagedData::Folder(), error, nullptr,
+                   FileStorage::DataFolder() + "/" + Catalogue::UserPacksFolder);
+}
 
-bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Parts* parts) {
+bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Parts* parts,
+                          const std::string& userPacksDir) {
   std::vector<BundleInfo> bundles;
   // Refuses everything the level tool's catalogue check refuses; broken levels only get marked.
   if (!Catalogue::TryLoad(assetsDir, bundles, error)) {
     return false;
+  }
+  if (!userPacksDir.empty()) {
+    Catalogue::LayerUserPacks(userPacksDir, bundles);
   }
 
   // ---- The UI: screens, then the top bar over them, then the popups over everything.

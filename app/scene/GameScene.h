@@ -68,10 +68,13 @@ public:
   };
 
   // The runtime's scene builder. Loads the catalogue from the packaged data folder; a catalogue
-  // that cannot be loaded refuses the start with its error.
+  // that cannot be loaded refuses the start with its error. The player's own packs come from the
+  // data folder's packs/ (Catalogue::LayerUserPacks), and never stop the start.
   static bool Build(Engine::Platform& platform, std::string& error);
-  // The same from an explicit assets folder; fills `parts` when given.
-  static bool BuildFrom(const std::string& assetsDir, std::string& error, Parts* parts = nullptr);
+  // The same from an explicit assets folder, with the player's packs from `userPacksDir` when it
+  // is not empty; fills `parts` when given.
+  static bool BuildFrom(const std::string& assetsDir, std::string& error, Parts* parts = nullptr,
+                        const std::string& userPacksDir = {});
 };
 
 }  // namespace Tovrek::Tessary

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/LaunchOptions.h"
 #include "app/Script.h"
 
@@ -81,6 +83,42 @@ TEST(LaunchOptions, ReadsEveryOptionAndRejectsBadOnes) {
     error.clear();
     EXPECT_FALSE(LaunchOptions::Parse(args, error)) << args[0];
     EXPECT_FALSE(error.empty());
+  }
+}
+
+// A value follows its option after a space or after "=", the two read alike; a missing value, an
+// empty number and an unknown option are refused with the option's name.
+TEST(LaunchOptions, ValuesFollowAfterASpaceOrAnEqualsSign) {
+  const struct {
+    std::vector<std::string> args;
+    std::string dataDir;
+    int windowWidth;
+    std::optional<int> autoplay;
+  } good[] = {
+      {{"--data-dir", "/tmp/d", "--window", "720x1280", "--autoplay", "3"}, "/tmp/d", 720, 3},
+      {{"--data-dir=/tmp/d", "--window=720x1280", "--autoplay=3"}, "/tmp/d", 720, 3},
+      {{"--window=720x1280", "--window", "800x1280"}, "", 800, std::nullopt},
+      {{"--data-dir=/tmp/a=b"}, "/tmp/a=b", 540, std::nullopt},
+  };
+  for (const auto& c : good) {
+    std::string error;
+    const auto options = LaunchOptions::Parse(c.args, error);
+    ASSERT_TRUE(options) << ::testing::PrintToString(c.args) << ": " << error;
+    EXPECT_EQ(options->dataDir, c.dataDir) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(options->windowWidth, c.windowWidth) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(options->autoplayLevels, c.autoplay) << ::testing::PrintToString(c.args);
+  }
+  const struct {
+    std::vector<std::string> args;
+    const char* named;
+  } bad[] = {
+      {{"--autoplay"}, "--autoplay"},       {{"--data-dir"}, "--data-dir"},     {{"--seed="}, "--seed"},
+      {{"--frobnicate=1"}, "--frobnicate"}, {{"--headless", "stray"}, "stray"}, {{"--window=72x"}, "--window"},
+  };
+  for (const auto& c : bad) {
+    std::string error;
+    EXPECT_FALSE(LaunchOptions::Parse(c.args, error)) << ::testing::PrintToString(c.args);
+    EXPECT_NE(error.find(c.named), std::string::npos) << ::testing::PrintToString(c.args) << ": " << error;
   }
 }
 

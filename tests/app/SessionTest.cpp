@@ -54,6 +54,39 @@ TEST(Session, ProgressCoinsAndAnUnfinishedLevelSurviveARestart) {
   EXPECT_EQ(second.states[1]["placed"], json::parse("[[0,0],null]")) << "the unfinished level's piece is back";
 }
 
+// A pack of the player's own, in the data folder's packs/, is the fourth bundle, "My packs": its
+// level plays like any other, and its progress is saved under its id and read at the next start.
+TEST(Session, APackInTheDataFolderIsPlayedAsMyPacks) {
+  const TempFolder scratch("user-pack");
+  const fs::path& dataDir = scratch.Path();
+  fs::create_directories(dataDir / "packs" / "levels");
+  fs::copy_file(fs::path(TESSARY_SOURCE_ASSETS) / "levels" / "squares_first_steps" / "01.txt",
+                dataDir / "packs" / "levels" / "01.txt");
+  std::ofstream(dataDir / "packs" / "catalogue.json")
+      << R"({"bundles": [{"name": "Mine", "packs": [{"id": "home_made", "name": "Home Made",)"
+      << R"( "description": "Made by hand", "levels": ["levels/01.txt"]}]}]})";
+
+  const GameRun run = Play(dataDir, "user-pack.script", {}, dataDir);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(run.states.size(), 2u) << run.errors;
+  EXPECT_EQ(run.states[0]["screen"], "bundles");
+  json top = json::object();
+  top["children"] = Tovrek::Tessary::Testing::ReadDump(dataDir / "bundles.json");
+  const json* bundleName = FindPath(top, "Canvas/Screens/bundles_screen/BundleHeader/BundleName");
+  ASSERT_NE(bundleName, nullptr);
+  EXPECT_EQ((*bundleName)["text"], "My packs");
+  EXPECT_EQ(run.states[1]["level"], "home_made_0");
+  EXPECT_EQ(run.states[1]["popups"], json::array({"level_complete"}));
+  EXPECT_EQ(run.states[1]["progress"]["home_made"], 0);
+
+  const fs::path again = dataDir / "again.script";
+  std::ofstream(again) << "frames 5\nstate\n";
+  const GameRun next = RunGame(dataDir, "--script " + again.string());
+  ASSERT_EQ(next.status, 0) << next.errors;
+  ASSERT_EQ(next.states.size(), 1u);
+  EXPECT_EQ(next.states[0]["progress"]["home_made"], 0) << "the pack's progress was saved under its id";
+}
+
 // Autoplay started on a pack's level list plays that pack, in every geometry.
 TEST(Session, AutoplayPlaysTheFirstPackOfEveryGeometry) {
   const TempFolder scratch("geometry");

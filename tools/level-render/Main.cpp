@@ -5,32 +5,33 @@
 
 #include "LevelRender.h"
 #include "engine/Log.h"
+#include "tools/common/CommandLine.h"
 
 int main(int argc, char** argv) {
   Tovrek::Engine::Log::SetEcho(false);  // the tool prints its own report
-  if (argc != 5) {
-    std::cerr << "usage: tessary-level-render FILE OUT.png WIDTH HEIGHT\n";
-    return 2;
-  }
+  std::string level;
+  std::string picture;
   int width = 0;
   int height = 0;
-  try {
-    width = std::stoi(argv[3]);
-    height = std::stoi(argv[4]);
-  } catch (const std::exception&) {
-    std::cerr << "tessary-level-render: WIDTH and HEIGHT are numbers\n";
-    return 2;
+  CLI::App app("Draws a level as the board lays it out.", "tessary-level-render");
+  Tovrek::Tools::CommandLine::Prepare(app);
+  app.add_option("FILE", level, "the level file")->required();
+  app.add_option("OUT", picture, "the PNG to write")->required();
+  app.add_option("WIDTH", width, "the picture's width in pixels")->required();
+  app.add_option("HEIGHT", height, "the picture's height in pixels")->required();
+  if (const auto status = Tovrek::Tools::CommandLine::TryParse(app, std::vector<std::string>(argv + 1, argv + argc))) {
+    return *status;
   }
 #ifdef TESSARY_SOURCE_ASSETS
   const std::string assetsDir = TESSARY_SOURCE_ASSETS;
 #else
   const std::string assetsDir = "assets";
 #endif
-  const std::string error = Tovrek::Tessary::LevelRender::Render(argv[1], argv[2], width, height, assetsDir);
+  const std::string error = Tovrek::Tessary::LevelRender::Render(level, picture, width, height, assetsDir);
   if (!error.empty()) {
-    std::cout << argv[1] << ": error: " << error << "\n";
+    std::cout << level << ": error: " << error << "\n";
     return 1;
   }
-  std::cout << argv[2] << "\n";
+  std::cout << picture << "\n";
   return 0;
 }

@@ -8,111 +8,66 @@
 
 #include "puzzle/generator/LevelOutline.h"
 #include "puzzle/generator/PuzzleGenerator.h"
+#include "tools/common/CommandLine.h"
 
 namespace Tovrek::Tessary {
-namespace {
-
-int GenerateUsage(const std::string& problem) {
-  std::cerr << "tessary-levels: " << problem << "\n"
-            << "usage: tessary-levels generate --type square|triangle|hexagon [--orientation vertical|horizontal]\n"
-               "           --rows R --cols C --pieces N [--min-size A] [--max-size B] [--blocks K]\n"
-               "           [--shape NAME] [--seed S] [--unique] [--tries T] [--out FILE]\n"
-               "       outlines:";
-  for (const std::string& name : LevelOutline::Names()) {
-    std::cerr << " " << name;
-  }
-  std::cerr << "\n";
-  return 2;
-}
-
-bool ReadInt(const std::string& text, long min, long max, long& value) {
-  char* end = nullptr;
-  value = std::strtol(text.c_str(), &end, 10);
-  return !text.empty() && *end == '\0' && value >= min && value <= max;
-}
-
-}  // namespace
-
 int RunGenerateCommand(const std::vector<std::string>& args) {
   PuzzleGenerator::Options options;
   std::string out;
-  bool haveType = false;
-  bool haveRows = false;
-  bool haveCols = false;
-  bool havePieces = false;
+  std::string type;
   std::string orientation;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--unique") {
-      options.unique = true;
-      continue;
-    }
-    if (arg.rfind("--", 0) != 0) {
-      return GenerateUsage("unexpected argument " + arg);
-    }
-    if (i + 1 >= args.size()) {
-      return GenerateUsage(arg + " needs a value");
-    }
-    const std::string& value = args[++i];
-    long number = 0;
-    auto number_in = [&](long min, long max) {
-      if (!ReadInt(value, min, max, number)) {
-        return false;
-      }
-      return true;
-    };
-    if (arg == "--type") {
-      haveType = true;
-      if (value == "square") {
-        options.type = LevelData::LevelType::Square;
-      } else if (value == "triangle") {
-        options.type = LevelData::LevelType::Triangle;
-      } else if (value == "hexagon") {
-        options.type = LevelData::LevelType::Hexagon;
-      } else {
-        return GenerateUsage("--type must be square, triangle or hexagon");
-      }
-    } else if (arg == "--orientation") {
-      if (value != "vertical" && value != "horizontal") {
-        return GenerateUsage("--orientation must be vertical or horizontal");
-      }
-      orientation = value;
-      options.isVertHexagons = value == "vertical";
-    } else if (arg == "--rows" && number_in(1, 64)) {
-      options.rows = static_cast<int>(number);
-      haveRows = true;
-    } else if ((arg == "--cols" || arg == "--columns") && number_in(1, 64)) {
-      options.cols = static_cast<int>(number);
-      haveCols = true;
-    } else if (arg == "--pieces" && number_in(1, 4096)) {
-      options.pieces = static_cast<int>(number);
-      havePieces = true;
-    } else if (arg == "--min-size" && number_in(1, 4096)) {
-      options.minSize = static_cast<int>(number);
-    } else if (arg == "--max-size" && number_in(1, 4096)) {
-      options.maxSize = static_cast<int>(number);
-    } else if (arg == "--blocks" && number_in(0, 4096)) {
-      options.blocks = static_cast<int>(number);
-    } else if (arg == "--seed" && number_in(0, 4294967295L)) {
-      options.seed = static_cast<std::uint32_t>(number);
-    } else if (arg == "--tries" && number_in(1, 1000000)) {
-      options.maxTries = static_cast<int>(number);
-    } else if (arg == "--shape") {
-      if (!LevelOutline::IsKnown(value)) {
-        return GenerateUsage("unknown outline " + value);
-      }
-      options.shape = value;
-    } else if (arg == "--out") {
-      out = value;
-    } else {
-      return GenerateUsage("bad option " + arg + " " + value);
-    }
+  std::int64_t seed = options.seed;
+  std::string outlines = "outlines:";
+  for (const std::string& name : LevelOutline::Names()) {
+    outlines += " " + name;
   }
-  if (!haveType || !haveRows || !haveCols || !havePieces) {
-    return GenerateUsage("generate needs --type, --rows, --cols and --pieces");
+  CLI::App app("Cuts a grid into random pieces and writes the level file.", "tessary-levels generate");
+  Tools::CommandLine::Prepare(app);
+  app.footer(outlines);
+  app.add_option("--type", type, "the cells' shape")
+      ->type_name("square|triangle|hexagon")
+      ->required()
+      ->check(CLI::IsMember({"square", "triangle", "hexagon"}));
+  app.add_option("--orientation", orientation, "hexagon levels only: the honeycomb's offset")
+      ->type_name("vertical|horizontal")
+      ->check(CLI::IsMember({"vertical", "horizontal"}));
+  app.add_option("--rows", options.rows, "grid rows")->type_name("R")->required()->check(CLI::Range(1, 64));
+  app.add_option("--cols,--columns", options.cols, "grid columns")
+      ->type_name("C")
+      ->required()
+      ->check(CLI::Range(1, 64));
+  app.add_option("--pieces", options.pieces, "number of pieces")
+      ->type_name("N")
+      ->required()
+      ->check(CLI::Range(1, 4096));
+  app.add_option("--min-size", options.minSize, "fewest cells of a piece")->type_name("A")->check(CLI::Range(1, 4096));
+  app.add_option("--max-size", options.maxSize, "most cells of a piece")->type_name("B")->check(CLI::Range(1, 4096));
+  app.add_option("--blocks", options.blocks, "blocked cells")->type_name("K")->check(CLI::Range(0, 4096));
+  app.add_option("--shape", options.shape, "the grid's outline (see below)")
+      ->type_name("NAME")
+      ->check(CLI::Validator(
+          [](std::string& name) { return LevelOutline::IsKnown(name) ? std::string() : "unknown outline " + name; },
+          "NAME"));
+  app.add_option("--seed", seed, "seed of the generator")
+      ->type_name("S")
+      ->check(CLI::Range(std::int64_t{0}, std::int64_t{4294967295LL}));
+  app.add_option("--tries", options.maxTries, "cuts to try before giving up")
+      ->type_name("T")
+      ->check(CLI::Range(1, 1000000));
+  app.add_flag("--unique", options.unique, "keep cutting until the level has exactly one solution");
+  app.add_option("--out", out, "the level file to write (default: standard output)")->type_name("FILE");
+  if (const auto status = Tools::CommandLine::TryParse(app, args)) {
+    return *status;
   }
-  if (!orientation.empty() && options.type != LevelData::LevelType::Hexagon) {
-    return GenerateUsage("--orientation only applies to hexagon levels");
+  options.type = type == "square"     ? LevelData::LevelType::Square
+                 : type == "triangle" ? LevelData::LevelType::Triangle
+                                      : LevelData::LevelType::Hexagon;
+  options.seed = static_cast<std::uint32_t>(seed);
+  if (!orientation.empty()) {
+    if (options.type != LevelData::LevelType::Hexagon) {
+      return Tools::CommandLine::Refuse(app, "--orientation only applies to hexagon levels");
+    }
+    options.isVertHexagons = orientation == "vertical";
   }
   const auto start = std::chrono::steady_clock::now();
   const PuzzleGenerator::Result result = PuzzleGenerator::Generate(options);

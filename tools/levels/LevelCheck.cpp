@@ -59,6 +59,10 @@ LevelReport LevelCheck::Check(LevelData& level, bool solve) {
   if (solve && report.errors.empty()) {
     // Two solutions are enough to know; swaps of identical pieces count once, as on the board.
     const LevelSolver::Result result = LevelSolver::Solve(level);
+    if (result.ok) {
+      report.solutions = result.solutions;
+      report.solutionsComplete = result.complete;
+    }
     if (!result.ok) {
       report.errors.push_back("cannot be solved: " + result.error);
     } else if (result.solutions == 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct LevelReport {
   std::string summary;  // type, orientation, size, cell counts, pieces; "" when it did not parse
   std::vector<std::string> errors;
   std::vector<std::string> warnings;
+  // The solve's count as the player sees it, when the level was solved; `solutionsComplete` is
+  // false when counting stopped early (two are enough to know a level is wrong).
+  std::optional<long long> solutions;
+  bool solutionsComplete = false;
 };
 
 class LevelCheck {

@@ -5,50 +5,26 @@
 #include <iostream>
 
 #include "puzzle/generator/PackBuilder.h"
+#include "tools/common/CommandLine.h"
 
 namespace Tovrek::Tessary {
-namespace {
-
-int PackUsage(const std::string& problem) {
-  std::cerr << "tessary-levels: " << problem << "\n"
-            << "usage: tessary-levels pack --config FILE [--assets DIR] [--catalogue FILE] [--jobs N] [--quiet]\n";
-  return 2;
-}
-
-}  // namespace
-
 int RunPackCommand(const std::vector<std::string>& args) {
   PackBuilder::Settings settings;
   bool quiet = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--quiet") {
-      quiet = true;
-      continue;
-    }
-    if (i + 1 >= args.size()) {
-      return PackUsage(arg + " needs a value");
-    }
-    const std::string& value = args[++i];
-    if (arg == "--config") {
-      settings.configPath = value;
-    } else if (arg == "--assets") {
-      settings.assetsOverride = value;
-    } else if (arg == "--catalogue") {
-      settings.catalogueOverride = value;
-    } else if (arg == "--jobs") {
-      char* end = nullptr;
-      const long jobs = std::strtol(value.c_str(), &end, 10);
-      if (value.empty() || *end != '\0' || jobs < 1 || jobs > 256) {
-        return PackUsage("--jobs needs a number from 1 to 256");
-      }
-      settings.jobs = static_cast<int>(jobs);
-    } else {
-      return PackUsage("unknown option " + arg);
-    }
-  }
-  if (settings.configPath.empty()) {
-    return PackUsage("pack needs --config FILE");
+  CLI::App app("Builds whole packs of generated levels and their catalogue from a content file.",
+               "tessary-levels pack");
+  Tools::CommandLine::Prepare(app);
+  app.add_option("--config", settings.configPath, "the content file (tools/levels/content.json)")
+      ->type_name("FILE")
+      ->required();
+  app.add_option("--assets", settings.assetsOverride, "write into this assets folder instead of the config's")
+      ->type_name("DIR");
+  app.add_option("--catalogue", settings.catalogueOverride, "write this catalogue instead of the config's")
+      ->type_name("FILE");
+  app.add_option("--jobs", settings.jobs, "threads to generate on")->type_name("N")->check(CLI::Range(1, 256));
+  app.add_flag("--quiet", quiet, "no progress lines");
+  if (const auto status = Tools::CommandLine::TryParse(app, args)) {
+    return *status;
   }
   if (!quiet) {
     settings.progress = [](const std::string& line) { std::cout << line << std::endl; };

@@ -15,23 +15,16 @@
 #include "services/SaveManager.h"
 #include "services/SaveSettings.h"
 #include "services/Utilities.h"
+#include "tools/common/CommandLine.h"
 
 using namespace Tovrek;
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: tessary-save decode FILE [--assets DIR] [--key N]\n"
-    "       tessary-save encode JSONFILE OUT [--assets DIR] [--key N]\n"
-    "  decode  prints the JSON text of a save file\n"
-    "  encode  writes a save file from JSON text (the root must be an object)\n"
-    "  --assets DIR  the game's assets folder, for the save key in settings/SaveSettings.json\n"
-    "  --key N       the save key itself (decimal or 0x hexadecimal)\n";
-
-int BadArguments(const std::string& why) {
-  std::cerr << "tessary-save: " << why << "\n" << Usage;
-  return 2;
-}
+constexpr const char* Description =
+    "Reads and writes the game's save file.\n"
+    "  decode FILE           prints the JSON text of a save file\n"
+    "  encode JSONFILE OUT   writes a save file from JSON text (the root must be an object)";
 
 int Fail(const std::string& why) {
   std::cerr << "tessary-save: " << why << "\n";
@@ -96,39 +89,32 @@ int main(int argc, char** argv) {
   std::vector<std::string> positional;
   std::string assets;
   std::string keyText;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::cout << Usage;
-      return 0;
-    }
-    if (arg == "--assets" || arg == "--key") {
-      if (i + 1 >= argc) {
-        return BadArguments(arg + " needs a value");
-      }
-      (arg == "--assets" ? assets : keyText) = argv[++i];
-    } else if (arg.rfind("--", 0) == 0) {
-      return BadArguments("unknown option " + arg);
-    } else {
-      positional.push_back(arg);
-    }
+  CLI::App app(Description, "tessary-save");
+  Tools::CommandLine::Prepare(app);
+  app.add_option("arguments", positional, "decode FILE, or encode JSONFILE OUT")->type_name("COMMAND FILE...");
+  app.add_option("--assets", assets, "the game's assets folder, for the save key in settings/SaveSettings.json")
+      ->type_name("DIR");
+  app.add_option("--key", keyText, "the save key itself (decimal or 0x hexadecimal)")->type_name("N");
+  if (const auto status = Tools::CommandLine::TryParse(app, std::vector<std::string>(argv + 1, argv + argc))) {
+    return *status;
   }
   if (positional.empty()) {
-    return BadArguments("no command");
+    return Tools::CommandLine::Refuse(app, "no command");
   }
   const std::string& command = positional[0];
   if (command != "decode" && command != "encode") {
-    return BadArguments("unknown command " + command);
+    return Tools::CommandLine::Refuse(app, "unknown command " + command);
   }
   const std::size_t wanted = command == "decode" ? 2 : 3;
   if (positional.size() != wanted) {
-    return BadArguments(command + " takes " + std::to_string(wanted - 1) + " file name" + (wanted > 2 ? "s" : ""));
+    return Tools::CommandLine::Refuse(
+        app, command + " takes " + std::to_string(wanted - 1) + " file name" + (wanted > 2 ? "s" : ""));
   }
 
   int key = 0;
   if (!keyText.empty()) {
     if (!ParseKey(keyText, key)) {
-      return BadArguments("--key wants a 32-bit number, not " + keyText);
+      return Tools::CommandLine::Refuse(app, "--key wants a 32-bit number, not " + keyText);
     }
   } else {
 #ifdef TESSARY_SOURCE_ASSETS

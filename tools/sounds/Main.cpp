@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/CommandLine.h"
 #include "tools/sounds/SoundSynth.h"
 
 #ifndef TESSARY_SOURCE_ASSETS
@@ -37,11 +38,13 @@ double Decibels(double level) { return level > 0 ? 20 * std::log10(level) : -200
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
-    std::cerr << "usage: tessary-sounds [OUTDIR]\n";
-    return argc == 2 ? 0 : 2;
+  std::string folder = std::string(TESSARY_SOURCE_ASSETS) + "/sounds";
+  CLI::App app("Writes the game's sound clips and prints each clip's length, peak and RMS level.", "tessary-sounds");
+  Tovrek::Tools::CommandLine::Prepare(app);
+  app.add_option("OUTDIR", folder, "where the clips go (default: the source tree's assets/sounds)");
+  if (const auto status = Tovrek::Tools::CommandLine::TryParse(app, std::vector<std::string>(argv + 1, argv + argc))) {
+    return *status;
   }
-  const std::string folder = argc == 2 ? argv[1] : std::string(TESSARY_SOURCE_ASSETS) + "/sounds";
   std::error_code made;
   std::filesystem::create_directories(folder, made);
   if (made) {
