@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,30 +7,15 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "ToolRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-  int exitCode = -1;
-  std::string output;
-};
-
-// Runs the real tessary-levels, as a level author does.
-ToolRun RunTool(const std::string& arguments) {
-  ToolRun run;
-  FILE* pipe = popen((std::string(TESSARY_LEVELS_BINARY) + " " + arguments + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) {
-    return run;
-  }
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-    run.output += buffer.data();
-  }
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+// Runs the real tessary-levels, as a level author does, reading what it printed on both streams.
+Tovrek::Testing::ProgramRun RunTool(const std::string& arguments) {
+  return Tovrek::Testing::RunProgram(TESSARY_LEVELS_BINARY, arguments, Tovrek::Testing::Streams::Together);
 }
 
 class LevelToolTest : public ::testing::Test {
@@ -75,7 +57,7 @@ TEST_F(LevelToolTest, CheckRefusesALevelWithMoreThanOneSolution) {
       {broken, 1, {broken + ": error: field 8 (cell value) is missing"}},
   };
   for (const auto& c : cases) {
-    const ToolRun run = RunTool("check " + c.arguments);
+    const Tovrek::Testing::ProgramRun run = RunTool("check " + c.arguments);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.output;
     for (const std::string& line : c.lines) {
       EXPECT_NE(run.output.find(line), std::string::npos) << c.arguments << ": wants " << line << "\n" << run.output;
@@ -108,7 +90,7 @@ TEST_F(LevelToolTest, CatalogueRefusesWhatTheGameRefuses) {
   };
   for (const auto& c : cases) {
     Write(dir / "assets" / "catalogue.json", c.catalogue);
-    const ToolRun run = RunTool("catalogue --assets " + (dir / "assets").string());
+    const Tovrek::Testing::ProgramRun run = RunTool("catalogue --assets " + (dir / "assets").string());
     EXPECT_EQ(run.exitCode, c.exitCode) << c.catalogue << "\n" << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << c.catalogue << "\n" << run.output;
   }

@@ -22,11 +22,16 @@ struct ProgramRun {
   std::string errors;  // standard error
 };
 
-inline ProgramRun RunProgram(const std::string& binary, const std::string& arguments) {
+// Apart: errors in `errors`; Together: both in `output`, in the order they were written.
+enum class Streams { Apart, Together };
+
+inline ProgramRun RunProgram(const std::string& binary, const std::string& arguments,
+                             Streams streams = Streams::Apart) {
   const TempFolder scratch("tool-run");
   const std::filesystem::path errorFile = scratch.Path() / "stderr.txt";
   ProgramRun run;
-  FILE* pipe = popen((binary + " " + arguments + " 2>" + errorFile.string()).c_str(), "r");
+  const std::string errorsTo = streams == Streams::Together ? "&1" : errorFile.string();
+  FILE* pipe = popen((binary + " " + arguments + " 2>" + errorsTo).c_str(), "r");
   if (pipe == nullptr) {
     return run;
   }
