@@ -5,6 +5,7 @@
 
 #include "LevelRender.h"
 #include "engine/Log.h"
+#include "engine/io/PackagedData.h"
 
 int main(int argc, char** argv) {
   Tovrek::Engine::Log::SetEcho(false);  // the tool prints its own report
@@ -21,11 +22,7 @@ int main(int argc, char** argv) {
     std::cerr << "tessary-level-render: WIDTH and HEIGHT are numbers\n";
     return 2;
   }
-#ifdef TESSARY_SOURCE_ASSETS
-  const std::string assetsDir = TESSARY_SOURCE_ASSETS;
-#else
-  const std::string assetsDir = "assets";
-#endif
+  const std::string assetsDir = Tovrek::Engine::PackagedData::DefaultFolder();
   const std::string error = Tovrek::Tessary::LevelRender::Render(argv[1], argv[2], width, height, assetsDir);
   if (!error.empty()) {
     std::cout << argv[1] << ": error: " << error << "\n";

@@ -24,6 +24,7 @@
 #include "PackCommand.h"
 #include "SolveCommand.h"
 #include "engine/Log.h"
+#include "engine/io/PackagedData.h"
 #include "puzzle/Catalogue.h"
 
 using namespace Tovrek::Tessary;
@@ -141,11 +142,7 @@ int main(int argc, char** argv) {
     return Check(rest);
   }
   if (command == "catalogue") {
-#ifdef TESSARY_SOURCE_ASSETS
-    std::string assetsDir = TESSARY_SOURCE_ASSETS;
-#else
-    std::string assetsDir = "assets";
-#endif
+    std::string assetsDir = Tovrek::Engine::PackagedData::DefaultFolder();
     for (std::size_t i = 0; i < rest.size(); ++i) {
       if (rest[i] == "--assets" && i + 1 < rest.size()) {
         assetsDir = rest[++i];

@@ -1,6 +1,8 @@
 // tessary-sounds: writes the game's sound clips.
-//   tessary-sounds [OUTDIR]   writes every clip into OUTDIR (the source tree's assets/sounds by
-//                             default) and prints each clip's length, peak and RMS level.
+//   tessary-sounds OUTDIR     writes every clip into OUTDIR (the source tree's are in
+//                             assets/sounds) and prints each clip's length, peak and RMS level.
+// The folder is required: an installed tool has no source tree to write into, and a default
+// would quietly overwrite whatever sounds sit there.
 // The clips are synthesised, so changing a sound means changing tools/sounds/SoundSynth.cpp and
 // running this again; the WAV files are committed so the game needs no generator at run time.
 #include <cmath>
@@ -12,10 +14,6 @@
 #include <vector>
 
 #include "tools/sounds/SoundSynth.h"
-
-#ifndef TESSARY_SOURCE_ASSETS
-#define TESSARY_SOURCE_ASSETS "assets"
-#endif
 
 using Tovrek::Tools::SoundSynth;
 
@@ -37,11 +35,11 @@ double Decibels(double level) { return level > 0 ? 20 * std::log10(level) : -200
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
-    std::cerr << "usage: tessary-sounds [OUTDIR]\n";
+  if (argc != 2 || std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help") {
+    std::cerr << "usage: tessary-sounds OUTDIR   (the game's own sounds are in assets/sounds)\n";
     return argc == 2 ? 0 : 2;
   }
-  const std::string folder = argc == 2 ? argv[1] : std::string(TESSARY_SOURCE_ASSETS) + "/sounds";
+  const std::string folder = argv[1];
   std::error_code made;
   std::filesystem::create_directories(folder, made);
   if (made) {
