@@ -31,6 +31,9 @@ constexpr int QuickFramesBeforePacing = 30;
 constexpr int MinimisedWakeMs = 100;
 // When SDL knows no display area, the window is only kept below this.
 constexpr int LargestWindowWithoutDisplay = 16384;
+// Before the window manager has framed the window its title bar's height is unknown; this much
+// is kept free above the window so the bar opens on the screen (refitted once the frame is known).
+constexpr WindowFrame AssumedFrame{32, 0, 0, 0};
 
 std::string NoDisplay(const std::string& reason) {
   return "no display: " + reason + "; run with --headless or under a virtual display (xvfb-run)";
@@ -172,7 +175,7 @@ WindowBox SdlPlatform::OpeningPlace(const PlatformOptions& options, bool& placed
       }
     }
   }
-  return WindowPlacement::Fit(box, placed, UsableArea(box), {});
+  return WindowPlacement::Fit(box, placed, UsableArea(box), AssumedFrame);
 }
 
 void SdlPlatform::FitInsideFrame(bool placed) {

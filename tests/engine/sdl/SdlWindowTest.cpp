@@ -420,6 +420,8 @@ TEST_F(SdlWindowTest, AnIdleWindowSleepsBetweenFramesWithOrWithoutVsync) {
 // in its own shape, with its icon, and the next run opens it where the player left it; a damaged
 // memory of the place is ignored with a log line, and a size asked for wins over the memory.
 TEST_F(SdlWindowTest, TheWindowOpensOnTheDisplayWithItsIconAndComesBackWhereItWasLeft) {
+  // What the platform keeps free for a title bar while the window manager (none here) is unknown.
+  constexpr int TitleBarRoom = 32;
   const std::string placeFile = FileStorage::DataFolder() + "/" + std::string(WindowPlacement::FileName);
   CloseWindow();
   std::filesystem::remove(placeFile);
@@ -430,7 +432,7 @@ TEST_F(SdlWindowTest, TheWindowOpensOnTheDisplayWithItsIconAndComesBackWhereItWa
   WindowBox box;
   SDL_GetWindowPosition(platform->Window(), &box.x, &box.y);
   SDL_GetWindowSize(platform->Window(), &box.width, &box.height);
-  EXPECT_GE(box.y, 0) << "the title bar is on the screen";
+  EXPECT_GE(box.y, TitleBarRoom) << "the title bar is on the screen";
   EXPECT_LE(box.y + box.height, DisplayHeight);
   EXPECT_NEAR(static_cast<double>(box.width) / box.height, 540.0 / 960.0, 0.01) << "the window keeps its shape";
   EXPECT_EQ(Testing::WindowIconWidth(platform->Window(), error), 64) << error;
@@ -459,7 +461,7 @@ TEST_F(SdlWindowTest, TheWindowOpensOnTheDisplayWithItsIconAndComesBackWhereItWa
        std::string("{\"x\": 5000, \"y\": -900, \"width\": 300, \"height\": 520}"),
        540,
        960,
-       {DisplayWidth - 300, 0, 300, 520},
+       {DisplayWidth - 300, TitleBarRoom, 300, 520},
        false},
   };
   for (const Case& c : cases) {
@@ -486,7 +488,7 @@ TEST_F(SdlWindowTest, TheWindowOpensOnTheDisplayWithItsIconAndComesBackWhereItWa
       EXPECT_EQ(opened.x, c.expected.x);
       EXPECT_EQ(opened.y, c.expected.y);
     }
-    EXPECT_GE(opened.y, 0);
+    EXPECT_GE(opened.y, TitleBarRoom);
     EXPECT_EQ(warnings.size(), c.logged ? 1u : 0u);
     if (c.logged && !warnings.empty()) {
       EXPECT_NE(warnings[0].find(placeFile), std::string::npos) << warnings[0];
