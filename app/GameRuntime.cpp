@@ -34,29 +34,13 @@ namespace {
 volatile std::sig_atomic_t stopSignal = 0;
 void OnStopSignal(int) { stopSignal = 1; }
 
-std::string ExecutableFolder() {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string{} : self.parent_path().string();
-}
-
 }  // namespace
 
 GameRuntime::GameRuntime(LaunchOptions options_) : options(std::move(options_)) {}
 
 GameRuntime::~GameRuntime() = default;
 
-std::string GameRuntime::DefaultAssetsFolder() {
-  const std::string exe = ExecutableFolder();
-  if (!exe.empty()) {
-    const fs::path installed = fs::path(exe) / ".." / "share" / "tessary" / "assets";
-    std::error_code ec;
-    if (fs::is_directory(installed, ec)) {
-      return fs::weakly_canonical(installed, ec).string();
-    }
-  }
-  return TESSARY_SOURCE_ASSETS;
-}
+std::string GameRuntime::DefaultAssetsFolder() { return PackagedData::DefaultFolder(); }
 
 // What lives from the start of a run to its end.
 struct GameRuntime::Session {

@@ -5,12 +5,38 @@
 #include <system_error>
 
 namespace Tovrek::Engine {
+namespace fs = std::filesystem;
 namespace {
 std::string& FolderPath() {
   static std::string folder = "assets";
   return folder;
 }
+
+#if defined(TESSARY_ASSETS_FROM_BINARY) && defined(TESSARY_BUILD_FOLDER)
+// The folder of the running executable itself (symbolic links followed), empty when unknown.
+fs::path ExecutableFolder() {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::path{} : self.parent_path();
+}
+#endif
 }  // namespace
+
+std::string PackagedData::DefaultFolder() {
+#if defined(TESSARY_ASSETS_FROM_BINARY) && defined(TESSARY_BUILD_FOLDER)
+  const fs::path folder = ExecutableFolder();
+  std::error_code error;
+  if (!folder.empty() && !fs::equivalent(folder, TESSARY_BUILD_FOLDER, error)) {
+    // Named even when it is missing, so that a broken install says where the data should be.
+    return fs::weakly_canonical(folder / TESSARY_ASSETS_FROM_BINARY, error).lexically_normal().string();
+  }
+#endif
+#ifdef TESSARY_SOURCE_ASSETS
+  return TESSARY_SOURCE_ASSETS;
+#else
+  return "assets";
+#endif
+}
 
 void PackagedData::SetFolder(std::string path) {
   while (path.size() > 1 && path.back() == '/') {

@@ -11,6 +11,10 @@ namespace Tovrek::Engine {
 // relative to the assets folder. The launcher sets the folder (--assets); it is read-only.
 class PackagedData {
 public:
+  // Where the data is when no --assets is given: beside an installed executable, where the
+  // install layout put it (found from the executable's own folder, so the install may be moved to
+  // any prefix); the source tree's assets only for an executable still in its build folder.
+  static std::string DefaultFolder();
   static void SetFolder(std::string path);
   static const std::string& Folder();
   // The full path of an asset.

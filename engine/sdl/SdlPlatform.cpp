@@ -9,9 +9,11 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/io/FileStorage.h"
 #include "engine/sdl/MixerAudioDevice.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/UIRenderer.h"
+#include "engine/sdl/WindowPlacement.h"
 
 namespace Tovrek::Engine {
 
@@ -27,6 +29,11 @@ constexpr double ImpossibleVsyncFrame = 1.0 / 250.0;
 constexpr int QuickFramesBeforePacing = 30;
 // While the window is minimised the loop only wakes this often, to notice signals and requests.
 constexpr int MinimisedWakeMs = 100;
+// When SDL knows no display area, the window is only kept below this.
+constexpr int LargestWindowWithoutDisplay = 16384;
+// Before the window manager has framed the window its title bar's height is unknown; this much
+// is kept free above the window so the bar opens on the screen (refitted once the frame is known).
+constexpr WindowFrame AssumedFrame{32, 0, 0, 0};
 
 std::string NoDisplay(const std::string& reason) {
   return "no display: " + reason + "; run with --headless or under a virtual display (xvfb-run)";
@@ -40,6 +47,31 @@ std::string KeyName(SDL_Keycode key) {
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return name;
+}
+
+// The window's icon, in the one picture format SDL reads by itself: SDL_image is opened only when
+// the game first shows a picture, well after the window is up.
+constexpr const char* WindowIconAsset = "icons/window.bmp";
+
+std::string RememberedPlacePath() { return FileStorage::DataFolder() + "/" + std::string(WindowPlacement::FileName); }
+
+// The usable area (the display without its panels and docks) of the display the box's centre is
+// on, else of the first display.
+WindowBox UsableArea(const WindowBox& box) {
+  int chosen = 0;
+  const SDL_Point centre{box.x + box.width / 2, box.y + box.height / 2};
+  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) {
+      chosen = display;
+      break;
+    }
+  }
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(chosen, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+    return {0, 0, LargestWindowWithoutDisplay, LargestWindowWithoutDisplay};
+  }
+  return {usable.x, usable.y, usable.w, usable.h};
 }
 
 bool IsFullscreenFlags(std::uint32_t flags) {
@@ -68,13 +100,16 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options,
   }
   std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
   platform->fixedDt = options.fixedDt > 0 ? options.fixedDt : 1.0f / 60.0f;
-  platform->window = SDL_CreateWindow(
-      options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width > 0 ? options.width : 540,
-      options.height > 0 ? options.height : 960, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  bool placed = false;
+  const WindowBox opening = OpeningPlace(options, placed);
+  platform->window = SDL_CreateWindow(options.title.c_str(), opening.x, opening.y, opening.width, opening.height,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (platform->window == nullptr) {
     error = NoDisplay(SDL_GetError());
     return nullptr;
   }
+  platform->FitInsideFrame(placed);
+  platform->SetIcon(options.assetsDir);
   SDL_Renderer* sdlRenderer =
       SDL_CreateRenderer(platform->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (sdlRenderer == nullptr) {
@@ -112,9 +147,83 @@ SdlPlatform::~SdlPlatform() {
   ui.reset();
   renderer.reset();
   if (window != nullptr) {
+    RememberPlace();
     SDL_DestroyWindow(window);
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+WindowBox SdlPlatform::OpeningPlace(const PlatformOptions& options, bool& placed) {
+  const PlatformOptions defaults;
+  WindowBox box{0, 0, options.width > 0 ? options.width : defaults.width,
+                options.height > 0 ? options.height : defaults.height};
+  placed = false;
+  // A size asked for on the command line wins over the remembered one.
+  if (box.width == defaults.width && box.height == defaults.height) {
+    const std::string path = RememberedPlacePath();
+    if (FileStorage::Exists(path)) {
+      constexpr std::uintmax_t LongestPlaceFile = 4096;
+      const FileText read = FileStorage::ReadAll(path, LongestPlaceFile);
+      std::string why = read.error;
+      const std::optional<WindowBox> remembered =
+          read.ok ? WindowPlacement::Parse(read.text, why) : std::optional<WindowBox>{};
+      if (remembered) {
+        box = *remembered;
+        placed = true;
+      } else {
+        Log::Warning("[Platform] Ignoring the remembered window place in " + path + ": " + why);
+      }
+    }
+  }
+  return WindowPlacement::Fit(box, placed, UsableArea(box), AssumedFrame);
+}
+
+void SdlPlatform::FitInsideFrame(bool placed) {
+  // The frame is known once the window manager has taken the window; none (a virtual display,
+  // full-screen desktops) leaves the place as it is.
+  WindowFrame frame;
+  if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) {
+    return;
+  }
+  if (frame.top == 0 && frame.left == 0 && frame.bottom == 0 && frame.right == 0) {
+    return;
+  }
+  WindowBox box;
+  SDL_GetWindowPosition(window, &box.x, &box.y);
+  SDL_GetWindowSize(window, &box.width, &box.height);
+  const WindowBox fitted = WindowPlacement::Fit(box, placed, UsableArea(box), frame);
+  if (fitted.width != box.width || fitted.height != box.height) {
+    SDL_SetWindowSize(window, fitted.width, fitted.height);
+  }
+  if (fitted.x != box.x || fitted.y != box.y) {
+    SDL_SetWindowPosition(window, fitted.x, fitted.y);
+  }
+}
+
+void SdlPlatform::SetIcon(const std::string& assetsDir) {
+  const std::string path = (assetsDir.empty() ? std::string("assets") : assetsDir) + "/" + WindowIconAsset;
+  SDL_Surface* icon = SDL_LoadBMP(path.c_str());
+  if (icon == nullptr) {
+    Log::Warning("[Platform] No window icon (" + path + "): " + SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+void SdlPlatform::RememberPlace() {
+  // Full screen and minimised are not places to come back to; the last windowed place stays.
+  if (fullscreen || minimised || IsFullscreenFlags(SDL_GetWindowFlags(window))) {
+    return;
+  }
+  WindowBox box;
+  SDL_GetWindowPosition(window, &box.x, &box.y);
+  SDL_GetWindowSize(window, &box.width, &box.height);
+  const std::string path = RememberedPlacePath();
+  const FileResult written = FileStorage::WriteAll(path, WindowPlacement::Format(box));
+  if (!written.ok) {
+    Log::Warning("[Platform] Could not remember the window place in " + path + ": " + written.error);
+  }
 }
 
 AudioDevice& SdlPlatform::Audio() {

@@ -6,6 +6,7 @@
 
 #include "engine/Platform.h"
 #include "engine/audio/SilentAudioDevice.h"
+#include "engine/sdl/WindowPlacement.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -48,6 +49,14 @@ public:
 
 private:
   SdlPlatform() = default;
+  // The window's size and place at its opening: the asked or remembered size, fitted to the
+  // display; `placed` says whether the place was remembered.
+  static WindowBox OpeningPlace(const PlatformOptions& options, bool& placed);
+  // Refits once the window manager's frame is known, so the title bar stays on the screen.
+  void FitInsideFrame(bool placed);
+  void SetIcon(const std::string& assetsDir);
+  // Writes the window's place into the data folder for the next run.
+  void RememberPlace();
   void UpdateScreen();
   void HandleEvent(const SDL_Event& event, bool& open);
   void SetPaused(bool paused);

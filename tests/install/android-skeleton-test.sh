@@ -59,6 +59,32 @@ for file in $(grep -o 'src/[A-Za-z0-9_/]*\.cpp' "$app/jni/CMakeLists.txt"); do
 done
 grep -q 'int SDL_main(' "$app/jni/src/AndroidMain.cpp" || fail "AndroidMain.cpp has no SDL_main"
 
+# The SDL sources are where the plan says to unpack them: Gradle resolves the path from android/.
+sdl_sources="$(sed -n 's/^tessary.sdlSources=\(.*\)$/\1/p' "$android/gradle.properties")"
+resolved="$(realpath -m "$android/$sdl_sources")"
+[ "$resolved" = "$android/third_party" ] ||
+  fail "gradle.properties puts the SDL sources in $resolved, the plan and android/.gitignore in $android/third_party"
+grep -qF '`android/third_party/`' "$src/docs/ANDROID.md" || fail "docs/ANDROID.md does not say to unpack into android/third_party/"
+grep -qx 'third_party/' "$android/.gitignore" || fail "android/.gitignore does not keep android/third_party/ out"
+
+# The NDK has no libcurl: no source the native build compiles may include its header. The
+# stand-ins written for Android compile here as they would there (they need neither SDL nor JNI).
+while IFS= read -r file; do
+  relative="${file#"$src"/}"
+  name="$(basename "$relative" .cpp)"
+  case "$relative" in
+    *.cpp) grep -q "EXCLUDE REGEX .*$name" "$app/jni/CMakeLists.txt" ||
+      fail "the native build compiles $relative, which includes libcurl's header" ;;
+  esac
+done < <(grep -rlE '#include (<curl/|"engine/net/CurlLibrary.h")' $(sed -n 's/^set(TESSARY_MODULES \(.*\))$/\1/p' "$app/jni/CMakeLists.txt" | sed "s|[^ ]*|$src/&|g"))
+compiler="${CXX:-c++}"
+if command -v "$compiler" >/dev/null; then
+  "$compiler" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -Wno-missing-field-initializers -I"$src" \
+    "$app/jni/src/AndroidWebRequest.cpp" || fail "android/app/jni/src/AndroidWebRequest.cpp does not compile"
+else
+  echo "note: no C++ compiler ($compiler); the Android stand-ins were not compiled"
+fi
+
 # The APK's assets are the desktop's assets folder.
 assets_dir="$(sed -n "s/^ *assets.srcDirs = \['\(.*\)'\]$/\1/p" "$app/build.gradle")"
 [ -n "$assets_dir" ] && [ -f "$app/$assets_dir/fonts/Quicksand-Bold.ttf" ] ||

@@ -5,6 +5,7 @@
 
 #include "LevelRender.h"
 #include "engine/Log.h"
+#include "engine/io/PackagedData.h"
 #include "tools/common/CommandLine.h"
 
 int main(int argc, char** argv) {
@@ -22,11 +23,7 @@ int main(int argc, char** argv) {
   if (const auto status = Tovrek::Tools::CommandLine::TryParse(app, std::vector<std::string>(argv + 1, argv + argc))) {
     return *status;
   }
-#ifdef TESSARY_SOURCE_ASSETS
-  const std::string assetsDir = TESSARY_SOURCE_ASSETS;
-#else
-  const std::string assetsDir = "assets";
-#endif
+  const std::string assetsDir = Tovrek::Engine::PackagedData::DefaultFolder();
   const std::string error = Tovrek::Tessary::LevelRender::Render(level, picture, width, height, assetsDir);
   if (!error.empty()) {
     std::cout << level << ": error: " << error << "\n";

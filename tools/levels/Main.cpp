@@ -26,6 +26,7 @@
 #include "PackCommand.h"
 #include "SolveCommand.h"
 #include "engine/Log.h"
+#include "engine/io/PackagedData.h"
 #include "puzzle/Catalogue.h"
 #include "tools/common/CommandLine.h"
 
@@ -138,11 +139,7 @@ int Check(const std::vector<std::string>& args) {
 }
 
 int CheckCatalogue(const std::vector<std::string>& args) {
-#ifdef TESSARY_SOURCE_ASSETS
-  std::string assetsDir = TESSARY_SOURCE_ASSETS;
-#else
-  std::string assetsDir = "assets";
-#endif
+  std::string assetsDir = Tovrek::Engine::PackagedData::DefaultFolder();
   bool json = false;
   bool quiet = false;
   CLI::App app("Loads the catalogue with the game's own loader and checks every level it names.",

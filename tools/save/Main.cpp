@@ -117,11 +117,7 @@ int main(int argc, char** argv) {
       return Tools::CommandLine::Refuse(app, "--key wants a 32-bit number, not " + keyText);
     }
   } else {
-#ifdef TESSARY_SOURCE_ASSETS
-    Engine::PackagedData::SetFolder(assets.empty() ? std::string(TESSARY_SOURCE_ASSETS) : assets);
-#else
-    Engine::PackagedData::SetFolder(assets);
-#endif
+    Engine::PackagedData::SetFolder(assets.empty() ? Engine::PackagedData::DefaultFolder() : assets);
     key = SaveSettings::Instance().key;
   }
   return command == "decode" ? Decode(positional[1], key) : Encode(positional[1], positional[2], key);

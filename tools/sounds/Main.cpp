@@ -1,6 +1,8 @@
 // tessary-sounds: writes the game's sound clips.
-//   tessary-sounds [OUTDIR]   writes every clip into OUTDIR (the source tree's assets/sounds by
-//                             default) and prints each clip's length, peak and RMS level.
+//   tessary-sounds OUTDIR     writes every clip into OUTDIR (the source tree's are in
+//                             assets/sounds) and prints each clip's length, peak and RMS level.
+// The folder is required: an installed tool has no source tree to write into, and a default
+// would quietly overwrite whatever sounds sit there.
 // The clips are synthesised, so changing a sound means changing tools/sounds/SoundSynth.cpp and
 // running this again; the WAV files are committed so the game needs no generator at run time.
 #include <cmath>
@@ -13,10 +15,6 @@
 
 #include "tools/common/CommandLine.h"
 #include "tools/sounds/SoundSynth.h"
-
-#ifndef TESSARY_SOURCE_ASSETS
-#define TESSARY_SOURCE_ASSETS "assets"
-#endif
 
 using Tovrek::Tools::SoundSynth;
 
@@ -38,10 +36,10 @@ double Decibels(double level) { return level > 0 ? 20 * std::log10(level) : -200
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string folder = std::string(TESSARY_SOURCE_ASSETS) + "/sounds";
+  std::string folder;
   CLI::App app("Writes the game's sound clips and prints each clip's length, peak and RMS level.", "tessary-sounds");
   Tovrek::Tools::CommandLine::Prepare(app);
-  app.add_option("OUTDIR", folder, "where the clips go (default: the source tree's assets/sounds)");
+  app.add_option("OUTDIR", folder, "where the clips go (the game's own are in assets/sounds)")->required();
   if (const auto status = Tovrek::Tools::CommandLine::TryParse(app, std::vector<std::string>(argv + 1, argv + argc))) {
     return *status;
   }

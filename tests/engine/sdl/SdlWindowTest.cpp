@@ -25,6 +25,7 @@
 #include "engine/Component.h"
 #include "engine/Device.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -32,6 +33,7 @@
 #include "engine/io/FileStorage.h"
 #include "engine/render/DrawFixture.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/WindowPlacement.h"
 #include "engine/sdl/X11Window.h"
 #include "engine/ui/Image.h"
 
@@ -188,10 +190,11 @@ protected:
 
   void CloseWindow() { platform.reset(); }
 
-  void OpenWindow(std::string& error) {
+  // The fixture's window is small; the game's own default size is asked for with 540x960.
+  void OpenWindow(std::string& error, int width = 270, int height = 480) {
     PlatformOptions options;
-    options.width = 270;
-    options.height = 480;
+    options.width = width;
+    options.height = height;
     options.assetsDir = TESSARY_SOURCE_ASSETS;
     std::unique_ptr<Platform> created = Runtime::CreatePlatform(options, error);
     platform.reset(static_cast<SdlPlatform*>(created.release()));
@@ -412,3 +415,88 @@ TEST_F(SdlWindowTest, AnIdleWindowSleepsBetweenFramesWithOrWithoutVsync) {
 }
 
 }  // namespace
+
+// The game's portrait window is taller than this 1024x768 display: it opens shrunk to the display,
+// in its own shape, with its icon, and the next run opens it where the player left it; a damaged
+// memory of the place is ignored with a log line, and a size asked for wins over the memory.
+TEST_F(SdlWindowTest, TheWindowOpensOnTheDisplayWithItsIconAndComesBackWhereItWasLeft) {
+  // What the platform keeps free for a title bar while the window manager (none here) is unknown.
+  constexpr int TitleBarRoom = 32;
+  const std::string placeFile = FileStorage::DataFolder() + "/" + std::string(WindowPlacement::FileName);
+  CloseWindow();
+  std::filesystem::remove(placeFile);
+  std::string error;
+  OpenWindow(error, 540, 960);
+  ASSERT_NE(platform, nullptr) << error;
+  Settle();
+  WindowBox box;
+  SDL_GetWindowPosition(platform->Window(), &box.x, &box.y);
+  SDL_GetWindowSize(platform->Window(), &box.width, &box.height);
+  EXPECT_GE(box.y, TitleBarRoom) << "the title bar is on the screen";
+  EXPECT_LE(box.y + box.height, DisplayHeight);
+  EXPECT_NEAR(static_cast<double>(box.width) / box.height, 540.0 / 960.0, 0.01) << "the window keeps its shape";
+  EXPECT_EQ(Testing::WindowIconWidth(platform->Window(), error), 64) << error;
+
+  ASSERT_TRUE(Testing::MoveResizeWindow(platform->Window(), 100, 50, 300, 520, error)) << error;
+  ASSERT_TRUE(RunUntil([this] {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(platform->Window(), &width, &height);
+    return width == 300 && height == 520;
+  }));
+  CloseWindow();
+
+  struct Case {
+    const char* name;
+    std::optional<std::string> remembered;  // the file's text before the run; nothing keeps it
+    int width, height;                      // asked for
+    WindowBox expected;                     // 0 x and y: anywhere on the display
+    bool logged;
+  };
+  const Case cases[] = {
+      {"the place left", std::nullopt, 540, 960, {100, 50, 300, 520}, false},
+      {"a size asked for", std::nullopt, 270, 480, {0, 0, 270, 480}, false},
+      {"a damaged memory", std::string("{\"x\": 100, \"y\""), 540, 960, {0, 0, box.width, box.height}, true},
+      {"a place off the display",
+       std::string("{\"x\": 5000, \"y\": -900, \"width\": 300, \"height\": 520}"),
+       540,
+       960,
+       {DisplayWidth - 300, TitleBarRoom, 300, 520},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.remembered) {
+      ASSERT_TRUE(FileStorage::WriteAll(placeFile, *c.remembered).ok);
+    }
+    std::vector<std::string> warnings;
+    const int token = Log::Subscribe([&warnings](LogLevel level, const std::string& message, const std::string&) {
+      if (level == LogLevel::Warning && message.find("window place") != std::string::npos) {
+        warnings.push_back(message);
+      }
+    });
+    OpenWindow(error, c.width, c.height);
+    Log::Unsubscribe(token);
+    ASSERT_NE(platform, nullptr) << error;
+    Settle();
+    WindowBox opened;
+    SDL_GetWindowPosition(platform->Window(), &opened.x, &opened.y);
+    SDL_GetWindowSize(platform->Window(), &opened.width, &opened.height);
+    EXPECT_EQ(opened.width, c.expected.width);
+    EXPECT_EQ(opened.height, c.expected.height);
+    if (c.expected.x != 0 || c.expected.y != 0) {
+      EXPECT_EQ(opened.x, c.expected.x);
+      EXPECT_EQ(opened.y, c.expected.y);
+    }
+    EXPECT_GE(opened.y, TitleBarRoom);
+    EXPECT_EQ(warnings.size(), c.logged ? 1u : 0u);
+    if (c.logged && !warnings.empty()) {
+      EXPECT_NE(warnings[0].find(placeFile), std::string::npos) << warnings[0];
+    }
+    // Each run leaves the place it ended in; every case starts from the one the player left.
+    CloseWindow();
+    ASSERT_TRUE(FileStorage::WriteAll(placeFile, WindowPlacement::Format({100, 50, 300, 520})).ok);
+  }
+  OpenWindow(error);
+  ASSERT_NE(platform, nullptr) << error;
+}

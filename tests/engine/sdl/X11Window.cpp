@@ -82,6 +82,46 @@ bool MoveResizeWindow(SDL_Window* window, int x, int y, int width, int height, s
   return done;
 }
 
+int WindowIconWidth(SDL_Window* window, std::string& error) {
+  SDL_SysWMinfo info;
+  if (!WindowInfo(window, info, error)) {
+    return 0;
+  }
+  void* x11 = OpenXlib(error);
+  if (x11 == nullptr) {
+    return 0;
+  }
+  using InternAtom = Atom (*)(Display*, const char*, Bool);
+  using GetProperty = int (*)(Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                              unsigned long*, unsigned char**);
+  using Free = int (*)(void*);
+  auto internAtom = reinterpret_cast<InternAtom>(dlsym(x11, "XInternAtom"));
+  auto getProperty = reinterpret_cast<GetProperty>(dlsym(x11, "XGetWindowProperty"));
+  auto release = reinterpret_cast<Free>(dlsym(x11, "XFree"));
+  int width = 0;
+  if (internAtom != nullptr && getProperty != nullptr && release != nullptr) {
+    Atom actualType = 0;
+    int actualFormat = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    const Atom icon = internAtom(info.info.x11.display, "_NET_WM_ICON", False);
+    if (getProperty(info.info.x11.display, info.info.x11.window, icon, 0, 2, False, AnyPropertyType, &actualType,
+                    &actualFormat, &items, &left, &data) == Success &&
+        data != nullptr && actualFormat == 32 && items >= 1) {
+      // Format 32 properties come back as longs, whatever their size.
+      width = static_cast<int>(reinterpret_cast<unsigned long*>(data)[0]);
+    }
+    if (data != nullptr) {
+      release(data);
+    }
+  } else {
+    error = "libX11 lacks XInternAtom, XGetWindowProperty or XFree";
+  }
+  dlclose(x11);
+  return width;
+}
+
 bool SendWindowClose(SDL_Window* window, std::string& error) {
   SDL_SysWMinfo info;
   if (!WindowInfo(window, info, error)) {

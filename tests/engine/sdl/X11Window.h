@@ -19,4 +19,7 @@ bool SetWindowMapped(SDL_Window* window, bool mapped, std::string& error);
 // Moves and sizes the window from outside, as a window manager does when it grants full screen.
 bool MoveResizeWindow(SDL_Window* window, int x, int y, int width, int height, std::string& error);
 
+// The width of the first icon the window shows the desktop (_NET_WM_ICON); 0 when it has none.
+int WindowIconWidth(SDL_Window* window, std::string& error);
+
 }  // namespace Tovrek::Engine::Testing
