@@ -115,6 +115,7 @@ bool GameRuntime::Start(const SceneBuilder& buildScene) {
   PlatformOptions platformOptions;
   platformOptions.headless = options.headless;
   platformOptions.width = options.windowWidth;
+  platformOptions.sizeGiven = options.windowSizeGiven;
   platformOptions.height = options.windowHeight;
   platformOptions.assetsDir = assets;
   if (options.fixedDt) {

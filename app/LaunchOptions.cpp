@@ -59,6 +59,7 @@ std::unique_ptr<CLI::App> MakeApp(LaunchOptions& options, RawValues& raw) {
 }
 
 bool Convert(const RawValues& raw, LaunchOptions& options, std::string& error) {
+  options.windowSizeGiven = !raw.window.empty();
   if (!raw.window.empty() && !ParseSize(raw.window, options.windowWidth, options.windowHeight)) {
     error = "--window takes WIDTHxHEIGHT in pixels (64 to 16384), not '" + raw.window + "'";
     return false;

@@ -16,6 +16,7 @@ struct LaunchOptions {
   std::string assetsDir;  // packaged data; empty: the installed or source assets folder
   int windowWidth = 540;
   int windowHeight = 960;
+  bool windowSizeGiven = false;       // --window was on the command line
   std::optional<float> fixedDt;       // seconds per frame; headless default 1/60
   std::optional<std::uint64_t> seed;  // the random generator's seed
   std::string scriptPath;

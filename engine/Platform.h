@@ -13,6 +13,7 @@ struct PlatformOptions {
   bool headless = false;
   int width = 540;
   int height = 960;
+  bool sizeGiven = false;  // the player asked for this size: a remembered window size does not replace it
   float fixedDt = 1.0f / 60.0f;
   std::string assetsDir;
   std::string title = "Tessary";

@@ -159,7 +159,7 @@ WindowBox SdlPlatform::OpeningPlace(const PlatformOptions& options, bool& placed
                 options.height > 0 ? options.height : defaults.height};
   placed = false;
   // A size asked for on the command line wins over the remembered one.
-  if (box.width == defaults.width && box.height == defaults.height) {
+  if (!options.sizeGiven && box.width == defaults.width && box.height == defaults.height) {
     const std::string path = RememberedPlacePath();
     if (FileStorage::Exists(path)) {
       constexpr std::uintmax_t LongestPlaceFile = 4096;

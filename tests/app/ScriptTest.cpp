@@ -94,11 +94,13 @@ TEST(LaunchOptions, ValuesFollowAfterASpaceOrAnEqualsSign) {
     std::string dataDir;
     int windowWidth;
     std::optional<int> autoplay;
+    bool windowSizeGiven = true;  // a remembered window size gives way only to --window
   } good[] = {
       {{"--data-dir", "/tmp/d", "--window", "720x1280", "--autoplay", "3"}, "/tmp/d", 720, 3},
       {{"--data-dir=/tmp/d", "--window=720x1280", "--autoplay=3"}, "/tmp/d", 720, 3},
       {{"--window=720x1280", "--window", "800x1280"}, "", 800, std::nullopt},
-      {{"--data-dir=/tmp/a=b"}, "/tmp/a=b", 540, std::nullopt},
+      {{"--window=540x960"}, "", 540, std::nullopt},
+      {{"--data-dir=/tmp/a=b"}, "/tmp/a=b", 540, std::nullopt, false},
   };
   for (const auto& c : good) {
     std::string error;
@@ -107,6 +109,7 @@ TEST(LaunchOptions, ValuesFollowAfterASpaceOrAnEqualsSign) {
     EXPECT_EQ(options->dataDir, c.dataDir) << ::testing::PrintToString(c.args);
     EXPECT_EQ(options->windowWidth, c.windowWidth) << ::testing::PrintToString(c.args);
     EXPECT_EQ(options->autoplayLevels, c.autoplay) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(options->windowSizeGiven, c.windowSizeGiven) << ::testing::PrintToString(c.args);
   }
   const struct {
     std::vector<std::string> args;

@@ -191,10 +191,11 @@ protected:
   void CloseWindow() { platform.reset(); }
 
   // The fixture's window is small; the game's own default size is asked for with 540x960.
-  void OpenWindow(std::string& error, int width = 270, int height = 480) {
+  void OpenWindow(std::string& error, int width = 270, int height = 480, bool sizeGiven = false) {
     PlatformOptions options;
     options.width = width;
     options.height = height;
+    options.sizeGiven = sizeGiven;
     options.assetsDir = TESSARY_SOURCE_ASSETS;
     std::unique_ptr<Platform> created = Runtime::CreatePlatform(options, error);
     platform.reset(static_cast<SdlPlatform*>(created.release()));
@@ -452,10 +453,12 @@ TEST_F(SdlWindowTest, TheWindowOpensOnTheDisplayWithItsIconAndComesBackWhereItWa
     int width, height;                      // asked for
     WindowBox expected;                     // 0 x and y: anywhere on the display
     bool logged;
+    bool sizeGiven = false;  // on the command line (--window), even when it is the default size
   };
   const Case cases[] = {
       {"the place left", std::nullopt, 540, 960, {100, 50, 300, 520}, false},
       {"a size asked for", std::nullopt, 270, 480, {0, 0, 270, 480}, false},
+      {"the default size asked for", std::nullopt, 540, 960, {0, 0, box.width, box.height}, false, true},
       {"a damaged memory", std::string("{\"x\": 100, \"y\""), 540, 960, {0, 0, box.width, box.height}, true},
       {"a place off the display",
        std::string("{\"x\": 5000, \"y\": -900, \"width\": 300, \"height\": 520}"),
@@ -475,7 +478,7 @@ TEST_F(SdlWindowTest, TheWindowOpensOnTheDisplayWithItsIconAndComesBackWhereItWa
         warnings.push_back(message);
       }
     });
-    OpenWindow(error, c.width, c.height);
+    OpenWindow(error, c.width, c.height, c.sizeGiven);
     Log::Unsubscribe(token);
     ASSERT_NE(platform, nullptr) << error;
     Settle();
