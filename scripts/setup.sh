@@ -20,7 +20,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   xvfb xauth hyperfine
-  lintian desktop-file-utils appstream fonts-quicksand file
+  lintian desktop-file-utils appstream fonts-quicksand file python3
 )
 
 case "$profile" in

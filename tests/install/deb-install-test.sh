@@ -170,11 +170,23 @@ fi
 levels=()
 while IFS= read -r file; do levels+=("$file"); done < <(find "$data/levels" -type f -name '*.txt' | sort)
 [ "${#levels[@]}" -gt 0 ] || fail "the package ships no levels under $data/levels"
-if ! "$bin/tessary-levels" check "${levels[@]}" >"$scratch/check.log" 2>&1; then
-  tail -n 20 "$scratch/check.log" >&2
+if ! "$bin/tessary-levels" check --json --quiet "${levels[@]}" >"$scratch/check.json" 2>"$scratch/check.log"; then
+  tail -n 20 "$scratch/check.json" "$scratch/check.log" >&2
   fail "the installed tessary-levels check refused a shipped level"
 fi
-tail -n 1 "$scratch/check.log"
+# The machine-readable verdict: every shipped file ok, each with exactly one solution.
+if ! python3 - "$scratch/check.json" "${#levels[@]}" <<'PY'
+import json, sys
+report = json.load(open(sys.argv[1]))
+files = report["files"]
+bad = [f["file"] for f in files if not f["ok"] or f["solutions"] != 1]
+assert len(files) == int(sys.argv[2]), f"{len(files)} files reported, {sys.argv[2]} checked"
+assert not bad, f"not ok: {bad[:5]}"
+print(f"check --json: {report['summary']['ok']} of {report['summary']['files']} shipped levels ok, one solution each")
+PY
+then
+  fail "the installed tessary-levels check --json did not pass every shipped level"
+fi
 
 # The data it used was the installed one, not the source tree's: without the installed font it
 # must refuse to start and name the installed path.
