@@ -179,7 +179,9 @@ set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "tessary (= ${PROJECT_VERSION}-${CPACK_DE
 set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "libsdl2-image-2.0-0")
 include(CPack)
 
-if(TESSARY_TESTS)
+# The install layouts are checked once, from the plain build: a sanitizer tree would only build the
+# same unsanitized copy a second time (CI builds both trees on a machine that may have two cores).
+if(TESSARY_TESTS AND NOT TESSARY_SANITIZE)
   # The install layouts are checked from a second build of a copy of the source tree, configured
   # as a distribution does (games/, share/games/), so that the copy's assets can be moved aside
   # to prove the installed programs never read a source tree. It is built once and then kept up
@@ -201,6 +203,8 @@ if(TESSARY_TESTS)
                    ${CMAKE_CPACK_COMMAND})
   set_tests_properties(install.DebianPackagePlaysFromAScratchRoot PROPERTIES TIMEOUT 600
                        FIXTURES_REQUIRED tessary_layout RESOURCE_LOCK tessary_layout)
+endif()
+if(TESSARY_TESTS)
   add_test(NAME install.DesktopEntryAndMetainfoValidate
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/desktop-files-test.sh ${CMAKE_SOURCE_DIR}/packaging
                    ${TESSARY_APP_ID})
