@@ -34,6 +34,10 @@ BoardLinks BoardLinks::SceneManagers() {
     }
   };
   links.events = [] { return FindManager<GameEventManager>(); };
+  links.colorBlindPatterns = [] {
+    const SoundManager* soundManager = FindManager<SoundManager>();
+    return soundManager != nullptr && soundManager->AreColorBlindPatternsOn();
+  };
   return links;
 }
 

@@ -152,6 +152,8 @@ void GameArea::SetupLevel(std::shared_ptr<LevelData> level,
   Clear();
   gridLevelData = activeLevelData;
   twinGroups = GameManager::TwinGroups(*activeLevelData);
+  pieceColors = PiecePalette::Assign(*activeLevelData, settings.shapeColors);
+  patternsShown = links.colorBlindPatterns && links.colorBlindPatterns();
   CreateGrid(*activeLevelData);
   SetupShapesContainer(static_cast<int>(activeLevelData->Shapes().size()));
   CreateShapes(*activeLevelData);
@@ -217,6 +219,7 @@ void GameArea::Clear() {
   gridDrawnSize = {};
   occupancy = BoardOccupancy();
   twinGroups.clear();
+  pieceColors.clear();
   gridLevelData = nullptr;
   geometry = nullptr;
 }
@@ -593,10 +596,83 @@ void GameArea::SetShapeTileColor(ShapeObject& shapeObject, int pieceIndex) {
     return;
   }
   const auto count = static_cast<int>(settings.shapeColors.size());
-  const Engine::Color color = settings.shapeColors[static_cast<std::size_t>(((pieceIndex % count) + count) % count)];
+  int colorIndex = ((pieceIndex % count) + count) % count;
+  if (pieceIndex >= 0 && static_cast<std::size_t>(pieceIndex) < pieceColors.size()) {
+    colorIndex = pieceColors[static_cast<std::size_t>(pieceIndex)] % count;
+  }
+  const Engine::Color color = settings.shapeColors[static_cast<std::size_t>(colorIndex)];
+  const std::vector<PiecePalette::Pattern>& patterns = PiecePalette::Patterns();
+  const PiecePalette::Pattern* pattern =
+      patternsShown && !patterns.empty() ? &patterns[static_cast<std::size_t>(colorIndex) % patterns.size()] : nullptr;
   for (const auto& tile : shapeObject.tiles) {
-    if (tile && tile->tileBkg) {
+    if (!tile) {
+      continue;
+    }
+    if (tile->tileBkg) {
       tile->tileBkg->color = color;
+    }
+    DrawPattern(*tile, pattern, PiecePalette::MarkColorOn(color));
+  }
+}
+
+void GameArea::DrawPattern(Tile& tile, const PiecePalette::Pattern* pattern, Engine::Color markColor) {
+  SceneObject* holder = tile.pattern.Get();
+  if (holder == nullptr) {
+    return;
+  }
+  holder->SetActive(pattern != nullptr);
+  if (pattern == nullptr) {
+    return;
+  }
+  for (std::size_t i = 0; i < tile.marks.size(); ++i) {
+    Engine::Image* image = tile.marks[i].Get();
+    if (image == nullptr) {
+      continue;
+    }
+    const bool used = i < pattern->size();
+    image->Owner()->SetActive(used);
+    if (!used) {
+      continue;
+    }
+    const PiecePalette::Mark& mark = (*pattern)[i];
+    Engine::UINode& node = image->Node();
+    node.sizeDelta = mark.size;
+    node.anchoredPosition = mark.centre;
+    node.rotationZ = mark.rotation;
+    image->color = markColor;
+    image->sprite.outlineWidth = mark.outline;
+    image->sprite.cornerRadius = 0;
+    switch (mark.kind) {
+      case PiecePalette::Mark::Kind::Dot:
+      case PiecePalette::Mark::Kind::Ring:
+        image->sprite.shape = Engine::SpriteShape::Circle;
+        break;
+      case PiecePalette::Mark::Kind::Bar:
+        image->sprite.shape = Engine::SpriteShape::RoundedRectangle;
+        image->sprite.cornerRadius = std::min(mark.size.x, mark.size.y) / 2;
+        break;
+      case PiecePalette::Mark::Kind::Diamond:
+        image->sprite.shape = Engine::SpriteShape::Rectangle;
+        break;
+    }
+  }
+}
+
+void GameArea::Update() {
+  // The setting may change while a level is on show (the settings dialog over the game).
+  const bool wanted = links.colorBlindPatterns && links.colorBlindPatterns();
+  if (wanted == patternsShown) {
+    return;
+  }
+  patternsShown = wanted;
+  for (const auto& shapeObject : shapeObjects) {
+    SetShapeTileColor(*shapeObject);
+  }
+  for (std::size_t i = 0; i < hintShapeObjects.size() && activeLevelData; ++i) {
+    const auto& hint = hintShapeObjects[i];
+    if (hint->shape != nullptr) {
+      SetShapeTileColor(*hint, GameManager::HintPieceForSpot(*activeLevelData, twinGroups,
+                                                             occupancy.PlacedCellPositions(), hint->shape->index));
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "board/BoardPieces.h"
 #include "board/ObjectPool.h"
 #include "board/PieceDrag.h"
+#include "board/PiecePalette.h"
 #include "board/Tile.h"
 #include "board/TrayPager.h"
 #include "engine/Component.h"
@@ -116,6 +117,7 @@ public:
   // Gives every tile back to its pool and removes the pieces and hints, ready for the next level.
   void Clear();
 
+  void Update() override;
   void OnPointerDown(Engine::PointerEventData& eventData) override;
   void OnDrag(Engine::PointerEventData& eventData) override { drag.OnDrag(*this, eventData); }
   void OnPointerUp(Engine::PointerEventData& eventData) override;
@@ -134,6 +136,13 @@ public:
   const PieceDrag& Drag() const { return drag; }
   const Layers& GridLayers() const { return layers; }
   const Engine::Handle<Engine::SceneObject>& PoolContainer() const { return poolContainer; }
+  // The index of the piece's colour among the authored colours, and whether patterns are drawn.
+  int ColorIndexOf(int pieceIndex) const {
+    return pieceIndex >= 0 && static_cast<std::size_t>(pieceIndex) < pieceColors.size()
+               ? pieceColors[static_cast<std::size_t>(pieceIndex)]
+               : -1;
+  }
+  bool PatternsShown() const { return patternsShown; }
   // The scale every piece in the tray is drawn at.
   float ShapeScale() const { return shapeScale; }
   // The scale of the grid's cells, against their templates' natural size.
@@ -183,6 +192,7 @@ private:
   void SetShapeTileColor(ShapeObject& shapeObject);
   // In the colour of another piece: a hint stands for the twin still to be placed.
   void SetShapeTileColor(ShapeObject& shapeObject, int pieceIndex);
+  static void DrawPattern(Tile& tile, const PiecePalette::Pattern* pattern, Engine::Color markColor);
   void MoveToShapeMarker(ShapeObject& shapeObject);
   void ShowTrayPage();
   void GiveTrayTheGridsSpareRoom();
@@ -227,6 +237,9 @@ private:
   TrayPager pager;
   // The twin group of every piece of the level on the grid (see GameManager::TwinGroups).
   std::vector<int> twinGroups;
+  // Every piece's colour, an index into the authored colours (PiecePalette::Assign).
+  std::vector<int> pieceColors;
+  bool patternsShown = false;
   PieceDrag drag;
 };
 
