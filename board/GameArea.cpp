@@ -212,6 +212,7 @@ void GameArea::Clear() {
   // the drag: the old piece is gone, and reporting it at the release would write a position of
   // the old board into the new level's state.
   drag.Abandon();
+  keyboard.Reset();
   pager.Clear();
   shapeObjects.clear();
   hintShapeObjects.clear();
@@ -659,6 +660,7 @@ void GameArea::DrawPattern(Tile& tile, const PiecePalette::Pattern* pattern, Eng
 }
 
 void GameArea::Update() {
+  keyboard.Update(*this);
   // The setting may change while a level is on show (the settings dialog over the game).
   const bool wanted = links.colorBlindPatterns && links.colorBlindPatterns();
   if (wanted == patternsShown) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/BoardGeometry.h"
+#include "board/BoardKeyboard.h"
 #include "board/BoardLinks.h"
 #include "board/BoardOccupancy.h"
 #include "board/BoardPieces.h"
@@ -134,6 +135,7 @@ public:
   const std::vector<std::shared_ptr<ShapeObject>>& HintShapeObjects() const { return hintShapeObjects; }
   const BoardOccupancy& Occupancy() const { return occupancy; }
   const PieceDrag& Drag() const { return drag; }
+  const BoardKeyboard& Keyboard() const { return keyboard; }
   const Layers& GridLayers() const { return layers; }
   const Engine::Handle<Engine::SceneObject>& PoolContainer() const { return poolContainer; }
   // The index of the piece's colour among the authored colours, and whether patterns are drawn.
@@ -170,6 +172,7 @@ public:
 
 private:
   friend class PieceDrag;
+  friend class BoardKeyboard;
 
   void OnActiveLevelCompleted(const std::string& eventId, const std::vector<std::any>& data);
 
@@ -241,6 +244,7 @@ private:
   std::vector<int> pieceColors;
   bool patternsShown = false;
   PieceDrag drag;
+  BoardKeyboard keyboard;
 };
 
 }  // namespace Tovrek::Tessary
