@@ -149,6 +149,7 @@ void GameArea::SetupLevel(std::shared_ptr<LevelData> level,
     return;
   }
   SizeAndPositionContainers();
+  laidOutSize = RectT().Size();
   Clear();
   gridLevelData = activeLevelData;
   twinGroups = GameManager::TwinGroups(*activeLevelData);
@@ -561,6 +562,23 @@ void GameArea::GiveTrayTheGridsSpareRoom() {
   trayRegionCentre.y += spare / 2;
 }
 
+void GameArea::FollowResize() {
+  // A window turned or resized mid-level: the same level, laid out again for the new shape,
+  // with every piece where it was. Never under a finger.
+  const Vec2 size = RectT().Size();
+  if (size == laidOutSize || !activeLevelData || drag.IsPointerActive()) {
+    return;
+  }
+  std::vector<int> hints;
+  for (const auto& hint : hintShapeObjects) {
+    if (hint->shape != nullptr) {
+      hints.push_back(hint->shape->index);
+    }
+  }
+  const std::vector<std::optional<CellPos>> placed = occupancy.PlacedCellPositions();
+  SetupLevel(activeLevelData, placed, hints);
+}
+
 void GameArea::ShowTrayPage() {
   std::vector<SceneObject*> slots;
   slots.reserve(shapeObjects.size());
@@ -660,6 +678,7 @@ void GameArea::DrawPattern(Tile& tile, const PiecePalette::Pattern* pattern, Eng
 }
 
 void GameArea::Update() {
+  FollowResize();
   keyboard.Update(*this);
   // The setting may change while a level is on show (the settings dialog over the game).
   const bool wanted = links.colorBlindPatterns && links.colorBlindPatterns();

@@ -199,6 +199,7 @@ private:
   void MoveToShapeMarker(ShapeObject& shapeObject);
   void ShowTrayPage();
   void GiveTrayTheGridsSpareRoom();
+  void FollowResize();
   // Puts the piece's anchor tile on the cell; a piece of the level also takes the cells it covers.
   void MoveShapeToGrid(ShapeObject& shapeObject, CellPos gridCell);
   // Takes the piece off the grid and frees its cells.
@@ -234,9 +235,9 @@ private:
   // The tray's rectangle as the board's layout gives it, before paging takes its controls' room.
   Engine::Vec2 trayRegionCentre{};
   Engine::Vec2 trayRegionSize{};
-  Engine::Vec2 gridDrawnSize{};
-  bool sideBySide =
-      false;  // a landscape board: grid at the left, tray at the right  // the cells' bounding box, borders aside
+  Engine::Vec2 gridDrawnSize{};  // the cells' bounding box, borders aside
+  bool sideBySide = false;       // a landscape board: grid at the left, tray at the right
+  Engine::Vec2 laidOutSize{};    // the board's size the level was laid out for
   TrayPager pager;
   // The twin group of every piece of the level on the grid (see GameManager::TwinGroups).
   std::vector<int> twinGroups;
