@@ -28,7 +28,7 @@ const std::vector<Color>& PiecePalette::Colors() {
   static const std::vector<Color> colors = [] {
     static const char* const hex[] = {"#0072B2", "#F0C44C", "#B5487E", "#56B4E9", "#8C5A12", "#7FD6A4",
                                       "#D55E00", "#3B2F8F", "#F5A3C7", "#009E73", "#E69F00", "#B8E186",
-                                      "#C8303F", "#A58FE0", "#5C6B1F", "#E8E2D0"};
+                                      "#C8303F", "#A58FE0", "#2A6F2A", "#E8E2D0"};
     std::vector<Color> list;
     for (const char* value : hex) {
       list.push_back(Color::FromHex(value));
