@@ -15,8 +15,10 @@
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+using Tovrek::Tessary::Testing::FindPath;
 using Tovrek::Tessary::Testing::GameRun;
 using Tovrek::Tessary::Testing::Play;
+using Tovrek::Tessary::Testing::ReadDump;
 using Tovrek::Tessary::Testing::RunGame;
 
 namespace {
@@ -128,4 +130,16 @@ TEST(TraySession, TheTrayScreenshotScriptsRunAndShowWhatTheySay) {
   EXPECT_EQ(landscape.states[0]["screen"], "game");
   EXPECT_EQ(landscape.states[0]["placed"][1], json::parse("[7,0]"));
   EXPECT_GT(fs::file_size(scratch.Path() / "tray-landscape.png"), 10000u);
+  // Side by side: the grid at the left, the tray at its right at the same height, the buttons
+  // under the tray; the screen reaches across the whole wide window (3413 units at 1600 x 900).
+  const json dump = ReadDump(scratch.Path() / "tray-landscape.json");
+  const json* board = FindPath(dump, "Canvas/Screens/game_screen/Board");
+  const json* grid = FindPath(dump, "Canvas/Screens/game_screen/Board/Grid");
+  const json* tray = FindPath(dump, "Canvas/Screens/game_screen/Board/Tray");
+  const json* hint = FindPath(dump, "Canvas/Screens/game_screen/HintButton");
+  ASSERT_TRUE(board && grid && tray && hint);
+  EXPECT_GT((*board)["rect"]["w"].get<float>(), 3000);
+  EXPECT_LT((*grid)["rect"]["x"].get<float>() + (*grid)["rect"]["w"].get<float>(), (*tray)["rect"]["x"].get<float>());
+  EXPECT_EQ((*grid)["rect"]["y"], (*tray)["rect"]["y"]);
+  EXPECT_GT((*hint)["rect"]["x"].get<float>(), (*tray)["rect"]["x"].get<float>());
 }
