@@ -3,6 +3,7 @@
 #include "board/GameArea.h"
 #include "engine/Canvas.h"
 #include "engine/Scene.h"
+#include "engine/ui/Button.h"
 
 namespace Tovrek::Tessary {
 
@@ -59,9 +60,37 @@ bool PiecePlacer::Aim(int shapeIndex, int column, int row, Vec2& anchorScreen, V
   return true;
 }
 
+bool PiecePlacer::TryTurnTrayToPiece() {
+  if (turnHeld) {
+    pointer.Release(turnAt);
+    turnHeld = false;
+    return true;
+  }
+  GameArea* board = ActiveBoard();
+  if (board == nullptr || shapeIndex < 0 || board->Occupancy().IsOnGrid(shapeIndex)) {
+    return false;
+  }
+  const TrayPager& pager = board->Pager();
+  if (pager.IsOnShow(shapeIndex)) {
+    return false;
+  }
+  const Button* arrow = pager.PageOf(shapeIndex) > pager.CurrentPage() ? pager.NextButton() : pager.PreviousButton();
+  // A tray that will not turn (an arrow covered by a popup) is not pressed for ever.
+  if (arrow == nullptr || ++turns > 2 * pager.PageCount()) {
+    return false;
+  }
+  turnAt = arrow->Node().LocalToScreen({0, 0});
+  pointer.Press(turnAt);
+  turnHeld = true;
+  return true;
+}
+
 PiecePlacer::Status PiecePlacer::Step() {
   Vec2 anchor{};
   Vec2 target{};
+  if (step == 0 && TryTurnTrayToPiece()) {
+    return Status::Running;
+  }
   if (step == 0) {
     if (!Aim(anchor, target)) {
       return Status::Failed;

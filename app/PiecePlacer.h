@@ -38,7 +38,14 @@ private:
   int column;
   int row;
   ScriptPointer pointer;
+  // Turns the tray to the piece's page with its arrow buttons first, as a player would; true
+  // while it is doing so.
+  bool TryTurnTrayToPiece();
+
   int step = 0;
+  bool turnHeld = false;
+  int turns = 0;  // an arrow is being pressed
+  Engine::Vec2 turnAt{};
   Engine::Vec2 finger{};
   std::string error;
 };

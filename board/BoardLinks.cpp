@@ -4,6 +4,7 @@
 #include "puzzle/GameManager.h"
 #include "services/GameEventManager.h"
 #include "services/SoundManager.h"
+#include "ui/PopupManager.h"
 
 namespace Tovrek::Tessary {
 
@@ -34,6 +35,14 @@ BoardLinks BoardLinks::SceneManagers() {
     }
   };
   links.events = [] { return FindManager<GameEventManager>(); };
+  links.takesKeys = [] {
+    const PopupManager* popups = FindManager<PopupManager>();
+    return popups == nullptr || popups->ActivePopups().empty();
+  };
+  links.colorBlindPatterns = [] {
+    const SoundManager* soundManager = FindManager<SoundManager>();
+    return soundManager != nullptr && soundManager->AreColorBlindPatternsOn();
+  };
   return links;
 }
 

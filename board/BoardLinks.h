@@ -20,6 +20,10 @@ struct BoardLinks {
   std::function<void(const LevelData::Shape&, std::optional<CellPos>)> shapePlaced;
   // The sounds of picking and dropping.
   std::function<void(const std::string&)> playSound;
+  // Whether the board may take this frame's keys (no dialog over it); unset: always.
+  std::function<bool()> takesKeys;
+  // Whether the player asked for patterns on the piece colours; asked every frame.
+  std::function<bool()> colorBlindPatterns;
   // The event bus the board hears the level's completion on, asked once when it starts.
   std::function<GameEventManager*()> events;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/PiecePalette.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 
@@ -27,6 +28,10 @@ struct Look {
   SpriteShape shape;
   Vec2 size;
   float cornerRadius;
+  // The circle inside the shape the colour-blind pattern keeps to: its centre from the tile's
+  // centre, and its radius.
+  Vec2 innerCentre;
+  float innerRadius;
 };
 
 SceneObject* Node(const std::string& name, SceneObject* parent, Vec2 size) {
@@ -62,6 +67,20 @@ void BuildSet(GameArea::TilePrefabs& prefabs, SceneObject* holder, const std::st
   tileComponent->tileBkg = AddImage(tile, "bkg", look, 3, Color::White());
   AddImage(tile, "highlight", look, 9, Highlight, 4);
   AddImage(tile, "outline", look, 3, Outline, 3);
+  // The pattern's strokes are laid out in a circle of PiecePalette::PatternRadius, scaled to the
+  // shape's own inner circle; the board shapes them by the piece's colour.
+  SceneObject* pattern = Node("pattern", tile, {0, 0});
+  pattern->Node().anchoredPosition = look.innerCentre;
+  const float scale = look.innerRadius / PiecePalette::PatternRadius;
+  pattern->Node().localScale = {scale, scale};
+  for (std::size_t i = 0; i < tileComponent->marks.size(); ++i) {
+    SceneObject* mark = Node("mark", pattern, {10, 10});
+    auto* image = mark->AddComponent<Engine::Image>();
+    image->raycastTarget = false;
+    tileComponent->marks[i] = image;
+  }
+  pattern->SetActive(false);
+  tileComponent->pattern = pattern;
   prefabs.tilePrefab = tile;
 
   SceneObject* empty = Template(holder, name + "_empty", look.size);
@@ -83,29 +102,23 @@ void BuildSet(GameArea::TilePrefabs& prefabs, SceneObject* holder, const std::st
 
 void BoardTemplates::Build(GameArea& gameArea, SceneObject* holder) {
   const float s = TileSize;
-  BuildSet(gameArea.Authored().squareTilePrefabs, holder, "square", {SpriteShape::RoundedRectangle, {s, s}, s * 0.16f});
+  // A triangle's inner circle sits a third of the way up from its flat side.
+  const float triangleHeight = s * HalfSqrt3;
+  const float triangleInner = s / (2 * 1.7320508f);
+  BuildSet(gameArea.Authored().squareTilePrefabs, holder, "square",
+           {SpriteShape::RoundedRectangle, {s, s}, s * 0.16f, {0, 0}, s * 0.36f});
   BuildSet(gameArea.Authored().triangleTilePrefabs, holder, "triangle",
-           {SpriteShape::TriangleUp, {s, s * HalfSqrt3}, 0});
+           {SpriteShape::TriangleUp, {s, triangleHeight}, 0, {0, -triangleHeight / 6}, triangleInner * 0.82f});
   BuildSet(gameArea.Authored().triangleFlippedTilePrefabs, holder, "triangle_flipped",
-           {SpriteShape::TriangleDown, {s, s * HalfSqrt3}, 0});
+           {SpriteShape::TriangleDown, {s, triangleHeight}, 0, {0, triangleHeight / 6}, triangleInner * 0.82f});
   BuildSet(gameArea.Authored().hexagonVerticalTilePrefabs, holder, "hexagon_vertical",
-           {SpriteShape::HexagonPointyTop, {s * HalfSqrt3, s}, 0});
+           {SpriteShape::HexagonPointyTop, {s * HalfSqrt3, s}, 0, {0, 0}, s * HalfSqrt3 * 0.38f});
   BuildSet(gameArea.Authored().hexagonHorizontalTilePrefabs, holder, "hexagon_horizontal",
-           {SpriteShape::HexagonFlatTop, {s, s * HalfSqrt3}, 0});
+           {SpriteShape::HexagonFlatTop, {s, s * HalfSqrt3}, 0, {0, 0}, s * HalfSqrt3 * 0.38f});
   gameArea.Authored().shapeColors = PieceColors();
 }
 
-std::vector<Color> BoardTemplates::PieceColors() {
-  // Hues from a palette that stays distinct under the common colour-vision deficiencies, each in
-  // turn light, middle and dark, so consecutive pieces always differ in lightness too.
-  static const char* const hex[] = {"#0072B2", "#F0C44C", "#B5487E", "#56B4E9", "#8C5A12", "#7FD6A4",
-                                    "#D55E00", "#3B2F8F", "#F5A3C7", "#009E73", "#E69F00", "#B8E186"};
-  std::vector<Color> colors;
-  for (const char* value : hex) {
-    colors.push_back(Color::FromHex(value));
-  }
-  return colors;
-}
+std::vector<Color> BoardTemplates::PieceColors() { return PiecePalette::Colors(); }
 
 GameArea* BoardTemplates::MakeStandaloneBoard(SceneObject* parent) {
   SceneObject* board = SceneObject::Create("board", parent);

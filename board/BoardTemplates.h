@@ -21,8 +21,8 @@ public:
   // initialised and ready for SetupLevel or BuildLevel. For tools and benchmarks; needs a
   // running scene.
   static GameArea* MakeStandaloneBoard(Engine::SceneObject* parent);
-  // Twelve piece colours in three lightness bands, so that neighbouring pieces differ in
-  // brightness as well as hue and stay apart for players who do not tell some hues apart.
+  // The piece colours (PiecePalette::Colors): twelve in three lightness bands, so that
+  // neighbouring pieces differ in brightness as well as hue, and four more for crowded levels.
   static std::vector<Engine::Color> PieceColors();
 };
 

@@ -149,12 +149,16 @@ void GameArea::SetupLevel(std::shared_ptr<LevelData> level,
     return;
   }
   SizeAndPositionContainers();
+  laidOutSize = RectT().Size();
   Clear();
   gridLevelData = activeLevelData;
   twinGroups = GameManager::TwinGroups(*activeLevelData);
+  pieceColors = PiecePalette::Assign(*activeLevelData, settings.shapeColors);
+  patternsShown = links.colorBlindPatterns && links.colorBlindPatterns();
   CreateGrid(*activeLevelData);
   SetupShapesContainer(static_cast<int>(activeLevelData->Shapes().size()));
   CreateShapes(*activeLevelData);
+  LayOutTray();
 
   // The level play recorded these positions from accepted drops, but a saved state can still
   // come from an older or damaged save file. A piece whose saved place is not free open cells of
@@ -209,11 +213,15 @@ void GameArea::Clear() {
   // the drag: the old piece is gone, and reporting it at the release would write a position of
   // the old board into the new level's state.
   drag.Abandon();
+  keyboard.Reset();
+  pager.Clear();
   shapeObjects.clear();
   hintShapeObjects.clear();
   gridTiles.clear();
+  gridDrawnSize = {};
   occupancy = BoardOccupancy();
   twinGroups.clear();
+  pieceColors.clear();
   gridLevelData = nullptr;
   geometry = nullptr;
 }
@@ -237,12 +245,24 @@ void GameArea::SizeAndPositionContainers() {
     node->anchorMax = {0.5f, 0.5f};
     node->pivot = {0.5f, 0.5f};
   }
-  // The grid region is a square as wide as the board, at its top; the tray takes what is left
-  // below the gap.
-  grid.sizeDelta = {width, width};
-  tray.sizeDelta = {width, height - space - width};
-  grid.anchoredPosition = {0, height / 2 - width / 2};
-  tray.anchoredPosition = {0, (height - space - width) / 2 - height / 2};
+  sideBySide = width > height;
+  if (sideBySide) {
+    // A landscape board: the grid in a square as high as the board, at its left; the tray takes
+    // what is left at its right.
+    grid.sizeDelta = {height, height};
+    tray.sizeDelta = {width - space - height, height};
+    grid.anchoredPosition = {height / 2 - width / 2, 0};
+    tray.anchoredPosition = {width / 2 - (width - space - height) / 2, 0};
+  } else {
+    // The grid region is a square as wide as the board, at its top; the tray takes what is left
+    // below the gap.
+    grid.sizeDelta = {width, width};
+    tray.sizeDelta = {width, height - space - width};
+    grid.anchoredPosition = {0, height / 2 - width / 2};
+    tray.anchoredPosition = {0, (height - space - width) / 2 - height / 2};
+  }
+  trayRegionCentre = tray.anchoredPosition;
+  trayRegionSize = tray.sizeDelta;
 }
 
 void GameArea::InitalizeGridContainers() {
@@ -308,6 +328,7 @@ void GameArea::CreateGrid(LevelData& level) {
   if (bounds.left > bounds.right) {
     return;  // nothing drawn
   }
+  gridDrawnSize = {bounds.Width(), bounds.Height()};
   // Blocks count for the centring, blank cells do not: the grid's visible cells sit in the middle.
   const Vec2 centre = bounds.Centre();
   for (const auto& row : gridTiles) {
@@ -472,6 +493,117 @@ std::shared_ptr<GameArea::ShapeObject> GameArea::CreateShape(LevelData& level, c
   return shapeObject;
 }
 
+void GameArea::LayOutTray() {
+  pager.Clear();
+  if (!gridLevelData || shapeObjects.empty()) {
+    return;
+  }
+  const BoardGeometry* cells = BoardGeometry::Of(*gridLevelData);
+  const Vec2 natural = cells != nullptr ? NaturalSize(PrefabsOf(cells->PieceTileKind()).tilePrefab) : Vec2{};
+  const Vec2 tileSize = GetTileSize(*gridLevelData);
+  gridScale = natural.x > 0 ? tileSize.x / natural.x : 1;
+  Engine::GridLayout& layout = *settings.shapesContainer;
+  TrayPager::Request request;
+  request.minScale = gridScale * TrayPager::MinShareOfGridScale;
+  request.maxScale = gridScale;
+  request.minSlot = TrayPager::MinTouchTarget;
+  const Vec2 laidOut = layout.cellSize;
+  if (shapeScale >= request.minScale && std::min(laidOut.x, laidOut.y) >= request.minSlot) {
+    return;  // readable on one page as laid out
+  }
+  GiveTrayTheGridsSpareRoom();
+  request.region = trayRegionSize;
+  request.padding = std::max({layout.padding.left, layout.padding.right, layout.padding.top, layout.padding.bottom});
+  request.spacing = layout.spacing;
+  for (const auto& shapeObject : shapeObjects) {
+    request.pieces.push_back(shapeObject->tileContainer ? shapeObject->tileContainer->Node().sizeDelta : Vec2{});
+  }
+  const TrayPager::Plan plan = TrayPager::Choose(request);
+  Engine::UINode& tray = layout.Node();
+  tray.sizeDelta = plan.traySize;
+  tray.anchoredPosition = trayRegionCentre + plan.trayShift;
+  layout.constraint = Engine::GridLayout::Constraint::FixedColumnCount;
+  layout.constraintCount = plan.columns;
+  layout.cellSize = plan.slot;
+  shapeScale = plan.scale;
+  const int pieces = static_cast<int>(shapeObjects.size());
+  pager.Build(Owner(), tray.anchoredPosition, plan.traySize, pieces, plan.perPage);
+  Engine::Handle<GameArea> self(this);
+  pager.onTurned = [self] {
+    if (GameArea* board = self.Get()) {
+      board->ShowTrayPage();
+    }
+  };
+  for (auto shapeObject = shapeObjects.rbegin(); shapeObject != shapeObjects.rend(); ++shapeObject) {
+    if ((*shapeObject)->tileContainer &&
+        (*shapeObject)->tileContainer->Parent() == (*shapeObject)->shapeContainerMarker.Get()) {
+      MoveToShapeMarker(**shapeObject);
+    }
+  }
+  pager.ShowPage(0);
+  ShowTrayPage();
+}
+
+void GameArea::GiveTrayTheGridsSpareRoom() {
+  // A grid wider than tall leaves part of its square empty; a crowded tray is better off with it.
+  // The cells stay centred in the grid's region, so moving the region moves them all.
+  constexpr float BorderMargin = 12;
+  Engine::UINode& grid = settings.gridContainer->Node();
+  const float spare = grid.sizeDelta.y - (gridDrawnSize.y + 2 * BorderMargin);
+  if (spare <= 0 || gridDrawnSize.y <= 0) {
+    return;
+  }
+  if (sideBySide) {
+    return;  // side by side, the grid's height is not the tray's to take
+  }
+  grid.sizeDelta.y -= spare;
+  grid.anchoredPosition.y += spare / 2;
+  trayRegionSize.y += spare;
+  trayRegionCentre.y += spare / 2;
+}
+
+void GameArea::FollowResize() {
+  // A window turned or resized mid-level: the same level, laid out again for the new shape,
+  // with every piece where it was. Never under a finger.
+  const Vec2 size = RectT().Size();
+  if (size == laidOutSize || !activeLevelData || drag.IsPointerActive()) {
+    return;
+  }
+  std::vector<int> hints;
+  for (const auto& hint : hintShapeObjects) {
+    if (hint->shape != nullptr) {
+      hints.push_back(hint->shape->index);
+    }
+  }
+  const std::vector<std::optional<CellPos>> placed = occupancy.PlacedCellPositions();
+  SetupLevel(activeLevelData, placed, hints);
+}
+
+void GameArea::ShowTrayPage() {
+  std::vector<SceneObject*> slots;
+  slots.reserve(shapeObjects.size());
+  for (const auto& shapeObject : shapeObjects) {
+    slots.push_back(shapeObject->shapeContainerMarker.Get());
+  }
+  pager.Apply(slots);
+}
+
+void GameArea::OnPointerDown(Engine::PointerEventData& eventData) {
+  const bool inTray =
+      settings.shapesContainer && settings.shapesContainer->Node().ContainsScreenPoint(eventData.position);
+  pager.OnPress(eventData.position, inTray, eventData.pointerId);
+  drag.OnPointerDown(*this, eventData);
+}
+
+void GameArea::OnPointerUp(Engine::PointerEventData& eventData) {
+  drag.OnPointerUp(*this, eventData);
+  const bool inTray =
+      settings.shapesContainer && settings.shapesContainer->Node().ContainsScreenPoint(eventData.position);
+  if (const int step = pager.OnRelease(eventData.position, inTray, eventData.pointerId); step != 0) {
+    pager.Turn(step);
+  }
+}
+
 void GameArea::SetShapeTileColor(ShapeObject& shapeObject) {
   if (shapeObject.shape != nullptr) {
     SetShapeTileColor(shapeObject, shapeObject.shape->index);
@@ -483,10 +615,85 @@ void GameArea::SetShapeTileColor(ShapeObject& shapeObject, int pieceIndex) {
     return;
   }
   const auto count = static_cast<int>(settings.shapeColors.size());
-  const Engine::Color color = settings.shapeColors[static_cast<std::size_t>(((pieceIndex % count) + count) % count)];
+  int colorIndex = ((pieceIndex % count) + count) % count;
+  if (pieceIndex >= 0 && static_cast<std::size_t>(pieceIndex) < pieceColors.size()) {
+    colorIndex = pieceColors[static_cast<std::size_t>(pieceIndex)] % count;
+  }
+  const Engine::Color color = settings.shapeColors[static_cast<std::size_t>(colorIndex)];
+  const std::vector<PiecePalette::Pattern>& patterns = PiecePalette::Patterns();
+  const PiecePalette::Pattern* pattern =
+      patternsShown && !patterns.empty() ? &patterns[static_cast<std::size_t>(colorIndex) % patterns.size()] : nullptr;
   for (const auto& tile : shapeObject.tiles) {
-    if (tile && tile->tileBkg) {
+    if (!tile) {
+      continue;
+    }
+    if (tile->tileBkg) {
       tile->tileBkg->color = color;
+    }
+    DrawPattern(*tile, pattern, PiecePalette::MarkColorOn(color));
+  }
+}
+
+void GameArea::DrawPattern(Tile& tile, const PiecePalette::Pattern* pattern, Engine::Color markColor) {
+  SceneObject* holder = tile.pattern.Get();
+  if (holder == nullptr) {
+    return;
+  }
+  holder->SetActive(pattern != nullptr);
+  if (pattern == nullptr) {
+    return;
+  }
+  for (std::size_t i = 0; i < tile.marks.size(); ++i) {
+    Engine::Image* image = tile.marks[i].Get();
+    if (image == nullptr) {
+      continue;
+    }
+    const bool used = i < pattern->size();
+    image->Owner()->SetActive(used);
+    if (!used) {
+      continue;
+    }
+    const PiecePalette::Mark& mark = (*pattern)[i];
+    Engine::UINode& node = image->Node();
+    node.sizeDelta = mark.size;
+    node.anchoredPosition = mark.centre;
+    node.rotationZ = mark.rotation;
+    image->color = markColor;
+    image->sprite.outlineWidth = mark.outline;
+    image->sprite.cornerRadius = 0;
+    switch (mark.kind) {
+      case PiecePalette::Mark::Kind::Dot:
+      case PiecePalette::Mark::Kind::Ring:
+        image->sprite.shape = Engine::SpriteShape::Circle;
+        break;
+      case PiecePalette::Mark::Kind::Bar:
+        image->sprite.shape = Engine::SpriteShape::RoundedRectangle;
+        image->sprite.cornerRadius = std::min(mark.size.x, mark.size.y) / 2;
+        break;
+      case PiecePalette::Mark::Kind::Diamond:
+        image->sprite.shape = Engine::SpriteShape::Rectangle;
+        break;
+    }
+  }
+}
+
+void GameArea::Update() {
+  FollowResize();
+  keyboard.Update(*this);
+  // The setting may change while a level is on show (the settings dialog over the game).
+  const bool wanted = links.colorBlindPatterns && links.colorBlindPatterns();
+  if (wanted == patternsShown) {
+    return;
+  }
+  patternsShown = wanted;
+  for (const auto& shapeObject : shapeObjects) {
+    SetShapeTileColor(*shapeObject);
+  }
+  for (std::size_t i = 0; i < hintShapeObjects.size() && activeLevelData; ++i) {
+    const auto& hint = hintShapeObjects[i];
+    if (hint->shape != nullptr) {
+      SetShapeTileColor(*hint, GameManager::HintPieceForSpot(*activeLevelData, twinGroups,
+                                                             occupancy.PlacedCellPositions(), hint->shape->index));
     }
   }
 }
@@ -499,6 +706,10 @@ void GameArea::MoveToShapeMarker(ShapeObject& shapeObject) {
   container->SetParent(shapeObject.shapeContainerMarker.Get(), false);
   container->Node().anchoredPosition = {0, 0};
   container->Node().localScale = {shapeScale, shapeScale};
+  // A piece going back to the tray is never lost on a page out of sight.
+  if (pager.IsPaged() && shapeObject.shape != nullptr && !pager.IsOnShow(shapeObject.shape->index)) {
+    pager.ShowPage(pager.PageOf(shapeObject.shape->index));
+  }
 }
 
 void GameArea::MoveShapeToGrid(ShapeObject& shapeObject, CellPos gridCell) {

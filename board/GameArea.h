@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "board/BoardGeometry.h"
+#include "board/BoardKeyboard.h"
 #include "board/BoardLinks.h"
 #include "board/BoardOccupancy.h"
 #include "board/BoardPieces.h"
 #include "board/ObjectPool.h"
 #include "board/PieceDrag.h"
+#include "board/PiecePalette.h"
 #include "board/Tile.h"
+#include "board/TrayPager.h"
 #include "engine/Component.h"
 #include "engine/EasingCurve.h"
 #include "engine/Handle.h"
@@ -115,9 +118,10 @@ public:
   // Gives every tile back to its pool and removes the pieces and hints, ready for the next level.
   void Clear();
 
-  void OnPointerDown(Engine::PointerEventData& eventData) override { drag.OnPointerDown(*this, eventData); }
+  void Update() override;
+  void OnPointerDown(Engine::PointerEventData& eventData) override;
   void OnDrag(Engine::PointerEventData& eventData) override { drag.OnDrag(*this, eventData); }
-  void OnPointerUp(Engine::PointerEventData& eventData) override { drag.OnPointerUp(*this, eventData); }
+  void OnPointerUp(Engine::PointerEventData& eventData) override;
 
   // The level being played; none once it is completed, while the finished board is on show.
   LevelData* ActiveLevelData() const { return activeLevelData.get(); }
@@ -131,10 +135,23 @@ public:
   const std::vector<std::shared_ptr<ShapeObject>>& HintShapeObjects() const { return hintShapeObjects; }
   const BoardOccupancy& Occupancy() const { return occupancy; }
   const PieceDrag& Drag() const { return drag; }
+  const BoardKeyboard& Keyboard() const { return keyboard; }
   const Layers& GridLayers() const { return layers; }
   const Engine::Handle<Engine::SceneObject>& PoolContainer() const { return poolContainer; }
+  // The index of the piece's colour among the authored colours, and whether patterns are drawn.
+  int ColorIndexOf(int pieceIndex) const {
+    return pieceIndex >= 0 && static_cast<std::size_t>(pieceIndex) < pieceColors.size()
+               ? pieceColors[static_cast<std::size_t>(pieceIndex)]
+               : -1;
+  }
+  bool PatternsShown() const { return patternsShown; }
   // The scale every piece in the tray is drawn at.
   float ShapeScale() const { return shapeScale; }
+  // The scale of the grid's cells, against their templates' natural size.
+  float GridScale() const { return gridScale; }
+  // The tray's pages when its pieces do not all fit at a readable size.
+  const TrayPager& Pager() const { return pager; }
+  TrayPager& Pager() { return pager; }
 
   // Layout and grid.
   void SizeAndPositionContainers();
@@ -147,10 +164,15 @@ public:
   // Pieces.
   void SetupShapesContainer(int numberOfShapes);
   void CreateShapes(LevelData& level);
+  // Keeps the tray readable: when the slots of one page would draw the pieces smaller than
+  // TrayPager::MinShareOfGridScale of the grid's scale, or give them less than a touch target,
+  // the tray is laid out again in pages.
+  void LayOutTray();
   std::shared_ptr<ShapeObject> CreateShape(LevelData& level, const LevelData::Shape& shape, bool isActiveShape);
 
 private:
   friend class PieceDrag;
+  friend class BoardKeyboard;
 
   void OnActiveLevelCompleted(const std::string& eventId, const std::vector<std::any>& data);
 
@@ -173,7 +195,11 @@ private:
   void SetShapeTileColor(ShapeObject& shapeObject);
   // In the colour of another piece: a hint stands for the twin still to be placed.
   void SetShapeTileColor(ShapeObject& shapeObject, int pieceIndex);
+  static void DrawPattern(Tile& tile, const PiecePalette::Pattern* pattern, Engine::Color markColor);
   void MoveToShapeMarker(ShapeObject& shapeObject);
+  void ShowTrayPage();
+  void GiveTrayTheGridsSpareRoom();
+  void FollowResize();
   // Puts the piece's anchor tile on the cell; a piece of the level also takes the cells it covers.
   void MoveShapeToGrid(ShapeObject& shapeObject, CellPos gridCell);
   // Takes the piece off the grid and frees its cells.
@@ -205,9 +231,21 @@ private:
   std::vector<std::shared_ptr<ShapeObject>> shapeObjects;
   std::vector<std::shared_ptr<ShapeObject>> hintShapeObjects;
   float shapeScale = 1;
+  float gridScale = 1;
+  // The tray's rectangle as the board's layout gives it, before paging takes its controls' room.
+  Engine::Vec2 trayRegionCentre{};
+  Engine::Vec2 trayRegionSize{};
+  Engine::Vec2 gridDrawnSize{};  // the cells' bounding box, borders aside
+  bool sideBySide = false;       // a landscape board: grid at the left, tray at the right
+  Engine::Vec2 laidOutSize{};    // the board's size the level was laid out for
+  TrayPager pager;
   // The twin group of every piece of the level on the grid (see GameManager::TwinGroups).
   std::vector<int> twinGroups;
+  // Every piece's colour, an index into the authored colours (PiecePalette::Assign).
+  std::vector<int> pieceColors;
+  bool patternsShown = false;
   PieceDrag drag;
+  BoardKeyboard keyboard;
 };
 
 }  // namespace Tovrek::Tessary

@@ -1,5 +1,6 @@
 #include "board/PieceDrag.h"
 
+#include <algorithm>
 #include <cfloat>
 
 #include "board/GameArea.h"
@@ -33,6 +34,7 @@ void PieceDrag::OnPointerDown(GameArea& board, const Engine::PointerEventData& e
   }
   isPointerActive = true;
   activePointerId = eventData.pointerId;
+  holdAtGrabPoint = !eventData.isTouch;
   const Vec2 position = eventData.position;
   const GameArea::Settings& settings = board.settings;
   if (settings.gridContainer && settings.gridContainer->Node().ContainsScreenPoint(position)) {
@@ -122,8 +124,8 @@ bool PieceDrag::TryStartDraggingShapeInContainer(GameArea& board, Vec2 screenPos
   float nearestDistance = FLT_MAX;
   for (const auto& shapeObject : board.shapeObjects) {
     const SceneObject* marker = shapeObject->shapeContainerMarker.Get();
-    if (marker == nullptr) {
-      continue;
+    if (marker == nullptr || !marker->ActiveSelf()) {
+      continue;  // on a tray page out of sight
     }
     const float distance = Vec2::Distance(marker->Node().anchoredPosition, point);
     if (distance < nearestDistance) {
@@ -143,6 +145,11 @@ void PieceDrag::SetShapeObjectAsActive(GameArea& board, const std::shared_ptr<Bo
                                        Vec2 screenPosition) {
   activeShapeObject = shapeObject;
   SceneObject* container = shapeObject->tileContainer.Get();
+  // Within the piece's own rectangle, so that a press beside a small piece does not hold it off
+  // to one side of the cursor.
+  const Vec2 half = container->Node().Size() * 0.5f;
+  const Vec2 grab = container->Node().ScreenToLocal(screenPosition);
+  grabPoint = {std::clamp(grab.x, -half.x, half.x), std::clamp(grab.y, -half.y, half.y)};
   // Caught again while still gliding from its last drop: the finger has it now.
   UIAnimation::DestroyAllAnimations(container);
   // Under the board itself, so the dragged piece is drawn over the grid, the tray and the hints.
@@ -158,6 +165,10 @@ void PieceDrag::SetShapeObjectAsActive(GameArea& board, const std::shared_ptr<Bo
 void PieceDrag::UpdateActiveShapeObjectPosition(GameArea& board, Vec2 screenPosition) {
   Engine::UINode& node = activeShapeObject->tileContainer->Node();
   const Vec2 finger = board.RectT().ScreenToLocal(screenPosition);
+  if (holdAtGrabPoint) {
+    node.SetLocalPosition(finger - Vec2{grabPoint.x * node.localScale.x, grabPoint.y * node.localScale.y});
+    return;
+  }
   // The piece hangs above the finger, its bottom edge at the fingertip, so the finger never
   // hides where it is going.
   node.SetLocalPosition({finger.x, finger.y + node.Size().y * node.localScale.y * 0.5f});

@@ -43,6 +43,9 @@ private:
 
   bool isPointerActive = false;
   int activePointerId = 0;
+  // A mouse holds the piece where it took it; a finger carries it above itself, in sight.
+  bool holdAtGrabPoint = false;
+  Engine::Vec2 grabPoint{};  // in the piece's own space, unscaled
   std::shared_ptr<BoardPiece> activeShapeObject;
   std::shared_ptr<BoardPiece> activeShapeObjectPlacement;
 };

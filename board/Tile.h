@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/SceneObject.h"
 #include "engine/UINode.h"
 #include "engine/ui/Image.h"
 
@@ -12,6 +15,9 @@ namespace Tovrek::Tessary {
 class Tile : public Engine::ComponentOf<Tile> {
 public:
   Engine::Handle<Engine::Image> tileBkg;
+  // The strokes of the colour's pattern, drawn for colour-blind players; switched off otherwise.
+  Engine::Handle<Engine::SceneObject> pattern;
+  std::array<Engine::Handle<Engine::Image>, 4> marks;
 
   Engine::UINode& RectT() const { return Node(); }
 };

@@ -14,21 +14,32 @@ void Canvas::Awake() {
   node.pivot = {0.5f, 0.5f};
 }
 
+Vec2 Canvas::ReferenceSize() {
+  const Vec2 screen = Device::ScreenSize();
+  if (screen.x > screen.y && screen.y > 0) {
+    return {ReferenceResolution.y * screen.x / screen.y, ReferenceResolution.y};
+  }
+  return ReferenceResolution;
+}
+
 float Canvas::ScaleFactor() {
   const Vec2 screen = Device::ScreenSize();
-  return std::min(screen.x / ReferenceResolution.x, screen.y / ReferenceResolution.y);
+  const Vec2 reference = ReferenceSize();
+  return std::min(screen.x / reference.x, screen.y / reference.y);
 }
 
 Vec2 Canvas::ScreenOffset() {
   const Vec2 screen = Device::ScreenSize();
+  const Vec2 reference = ReferenceSize();
   const float scale = ScaleFactor();
-  return {(screen.x - ReferenceResolution.x * scale) * 0.5f, (screen.y - ReferenceResolution.y * scale) * 0.5f};
+  return {(screen.x - reference.x * scale) * 0.5f, (screen.y - reference.y * scale) * 0.5f};
 }
 
 Rect Canvas::ScreenRect() {
   const Vec2 offset = ScreenOffset();
+  const Vec2 reference = ReferenceSize();
   const float scale = ScaleFactor();
-  return {offset.x, offset.y, ReferenceResolution.x * scale, ReferenceResolution.y * scale};
+  return {offset.x, offset.y, reference.x * scale, reference.y * scale};
 }
 
 }  // namespace Tovrek::Engine

@@ -16,6 +16,10 @@ public:
 
   void Awake() override;
 
+  // The reference area for the current screen: the authored 1080 × 1920 on a portrait screen
+  // (with bars where the aspect differs); on a landscape screen as high as that and as wide as
+  // the screen, so that a wide window is used from edge to edge and layouts spread out sideways.
+  static Vec2 ReferenceSize();
   // Screen pixels per reference unit for the current screen size.
   static float ScaleFactor();
   // Where the reference area starts on the screen, in pixels from the bottom-left corner.

@@ -23,6 +23,15 @@ void SettingsPopup::BindSwitches() {
   if (effects != nullptr) {
     effects->SetToggle(sounds == nullptr || sounds->IsSoundEffectsOn(), false);
   }
+  ToggleSlider* patterns = colorPatternsToggle.Get();
+  if (patterns != nullptr) {
+    patterns->SetToggle(sounds != nullptr && sounds->AreColorBlindPatternsOn(), false);
+    patternsToken = patterns->OnValueChanged().Add([](bool isOn) {
+      if (SoundManager* manager = SoundManager::Instance()) {
+        manager->SetColorBlindPatterns(isOn);
+      }
+    });
+  }
   // Only now, so setting the stored states does not write them back.
   Engine::Handle<SettingsPopup> self(this);
   if (music != nullptr) {
@@ -47,6 +56,9 @@ void SettingsPopup::OnDestroy() {
   }
   if (ToggleSlider* effects = soundToggle.Get(); effects != nullptr && soundToken != 0) {
     effects->OnValueChanged().Remove(soundToken);
+  }
+  if (ToggleSlider* patterns = colorPatternsToggle.Get(); patterns != nullptr && patternsToken != 0) {
+    patterns->OnValueChanged().Remove(patternsToken);
   }
   Popup::OnDestroy();
 }

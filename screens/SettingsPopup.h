@@ -14,6 +14,8 @@ class SettingsPopup : public Engine::ComponentOf<SettingsPopup, Popup> {
 public:
   Engine::Handle<ToggleSlider> musicToggle;
   Engine::Handle<ToggleSlider> soundToggle;
+  // Patterns on the piece colours, for players who do not tell some colours apart.
+  Engine::Handle<ToggleSlider> colorPatternsToggle;
   // The popup that asks the ads consent question again; empty: no such entry.
   std::string consentPopupId;
 
@@ -36,6 +38,7 @@ private:
   bool switchesBound = false;
   Engine::Action<bool>::Token musicToken = 0;
   Engine::Action<bool>::Token soundToken = 0;
+  Engine::Action<bool>::Token patternsToken = 0;
 };
 
 }  // namespace Tovrek::Tessary

@@ -1,12 +1,53 @@
 #include "app/scene/SceneBuilders.h"
 #include "app/scene/SceneKit.h"
 #include "board/BoardTemplates.h"
+#include "engine/Canvas.h"
 #include "engine/ui/GridLayout.h"
 
 namespace Tovrek::Tessary::SceneBuilders {
 
 using namespace Engine;
 using namespace SceneKit;
+
+namespace {
+
+// The board's margins: the top bar above, the button row below.
+constexpr float BoardSide = 70;
+constexpr float BoardTop = 230;
+constexpr float BoardBottom = 300;
+constexpr float BoardGap = 40;  // between the grid and the tray
+constexpr float ButtonSpread = 230;
+
+// Follows the window's shape. In a portrait window the hint and reset buttons sit in the middle
+// below the board; in a landscape one the board puts its grid at the left and the tray at the
+// right (GameArea lays itself out by its own shape), and the buttons go under the tray.
+class GameScreenOrientation : public ComponentOf<GameScreenOrientation> {
+public:
+  Handle<SceneObject> board;
+  Handle<SceneObject> hintButton;
+  Handle<SceneObject> resetButton;
+
+  void Update() override {
+    const Vec2 reference = Canvas::ReferenceSize();
+    if (reference == laidOutFor || !board || !hintButton || !resetButton) {
+      return;
+    }
+    laidOutFor = reference;
+    const Vec2 boardSize{reference.x - 2 * BoardSide, reference.y - BoardTop - BoardBottom};
+    float centre = 0;  // of the buttons, from the middle of the screen
+    if (boardSize.x > boardSize.y) {
+      const float trayWidth = boardSize.x - BoardGap - boardSize.y;
+      centre = reference.x / 2 - BoardSide - trayWidth / 2;
+    }
+    hintButton->Node().anchoredPosition.x = centre - ButtonSpread;
+    resetButton->Node().anchoredPosition.x = centre + ButtonSpread;
+  }
+
+private:
+  Vec2 laidOutFor{};
+};
+
+}  // namespace
 
 GameScreen* BuildGameScreen(SceneObject* parent, SceneObject* templates, TextLabel*& hintPrice) {
   auto* screen = MakeScreen<GameScreen>(parent, "game");
@@ -15,7 +56,7 @@ GameScreen* BuildGameScreen(SceneObject* parent, SceneObject* templates, TextLab
 
   // The board fills the screen between the top bar and the button row: the grid in a square at
   // its top, the tray of pieces below.
-  SceneObject* board = Fill("Board", root, 70, 300, 70, 230);
+  SceneObject* board = Fill("Board", root, BoardSide, BoardBottom, BoardSide, BoardTop);
   SceneObject* grid = SceneObject::Create("Grid", board);
   SceneObject* tray = SceneObject::Create("Tray", board);
   Paint(tray, Theme::Panel, SpriteShape::RoundedRectangle, 40)->raycastTarget = false;
@@ -27,12 +68,12 @@ GameScreen* BuildGameScreen(SceneObject* parent, SceneObject* templates, TextLab
   area->Authored().gridContainer = grid;
   area->Authored().shapesContainer = layout;
   area->Authored().maxCellSize = 200;
-  area->Authored().spaceBetweenContainers = 40;
+  area->Authored().spaceBetweenContainers = BoardGap;
   SceneObject* boardTemplates = SceneObject::Create("BoardTemplates", templates);
   BoardTemplates::Build(*area, boardTemplates);
   screen->gameArea = area;
 
-  Button* hint = MakeButton("HintButton", root, {0.5f, 0}, {-230, 160}, {420, Theme::ButtonHeight},
+  Button* hint = MakeButton("HintButton", root, {0.5f, 0}, {-ButtonSpread, 160}, {420, Theme::ButtonHeight},
                             Theme::PrimaryButton, "", [self] {
                               if (GameScreen* game = self.Get()) {
                                 game->OnHintClicked();
@@ -49,12 +90,16 @@ GameScreen* BuildGameScreen(SceneObject* parent, SceneObject* templates, TextLab
   screen->hintCaption = caption->Owner();
   screen->hintPrice = price;
 
-  MakeButton("ResetButton", root, {0.5f, 0}, {230, 160}, {420, Theme::ButtonHeight}, Theme::SecondaryButton, "RESET",
-             [self] {
-               if (GameScreen* game = self.Get()) {
-                 game->OnResetClicked();
-               }
-             });
+  Button* reset = MakeButton("ResetButton", root, {0.5f, 0}, {ButtonSpread, 160}, {420, Theme::ButtonHeight},
+                             Theme::SecondaryButton, "RESET", [self] {
+                               if (GameScreen* game = self.Get()) {
+                                 game->OnResetClicked();
+                               }
+                             });
+  auto* orientation = root->AddComponent<GameScreenOrientation>();
+  orientation->board = board;
+  orientation->hintButton = hint->Owner();
+  orientation->resetButton = reset->Owner();
   return screen;
 }
 

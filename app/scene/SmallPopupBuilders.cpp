@@ -115,19 +115,20 @@ NotEnoughCurrencyPopup* BuildNotEnoughCurrencyPopup(SceneObject* parent) {
 
 SettingsPopup* BuildSettingsPopup(SceneObject* parent) {
   SceneObject* panel = nullptr;
-  auto* popup = MakePopup<SettingsPopup>(parent, "SettingsPopup", {Theme::PopupWidth, 940}, panel);
+  auto* popup = MakePopup<SettingsPopup>(parent, "SettingsPopup", {Theme::PopupWidth, 1100}, panel);
   Handle<SettingsPopup> self(popup);
   Title(panel, "SETTINGS");
-  popup->musicToggle = Switch(SettingRow(panel, "Music", 200));
-  popup->soundToggle = Switch(SettingRow(panel, "Sound effects", 40));
+  popup->musicToggle = Switch(SettingRow(panel, "Music", 280));
+  popup->soundToggle = Switch(SettingRow(panel, "Sound effects", 120));
+  popup->colorPatternsToggle = Switch(SettingRow(panel, "Colour patterns", -40));
   popup->consentPopupId = "consent";
-  MakeButton("AdChoicesButton", panel, {0.5f, 0.5f}, {0, -130}, {760, 130}, Theme::SecondaryButton, "AD CHOICES",
+  MakeButton("AdChoicesButton", panel, {0.5f, 0.5f}, {0, -210}, {760, 130}, Theme::SecondaryButton, "AD CHOICES",
              [self] {
                if (SettingsPopup* open = self.Get()) {
                  open->OnAdChoicesClicked();
                }
              });
-  CloseButton(popup, panel, {0, -330}, {640, 150}, "DONE", Theme::PrimaryButton);
+  CloseButton(popup, panel, {0, -410}, {640, 150}, "DONE", Theme::PrimaryButton);
   return popup;
 }
 

@@ -102,7 +102,7 @@ void UIRenderer::Draw(Scene& scene) {
                  Placement{parent->Node().GetRect(), parent->Node().LocalToWorld(), FadeGroup::AlphaAt(*parent), true});
     } else {
       DrawObject(*canvas->Owner(),
-                 Placement{{0, 0, Canvas::ReferenceResolution.x, Canvas::ReferenceResolution.y}, {}, 1.0f, false});
+                 Placement{{0, 0, Canvas::ReferenceSize().x, Canvas::ReferenceSize().y}, {}, 1.0f, false});
     }
   }
   renderer.ResetClip();
