@@ -26,8 +26,10 @@ done
   echo "FAIL: cpack could not build the packages" >&2
   exit 1
 }
-deb="$(find "$scratch/package" -maxdepth 1 -name 'tessary_*.deb' | head -n 1)"
-tools_deb="$(find "$scratch/package" -maxdepth 1 -name 'tessary-tools_*.deb' | head -n 1)"
+# (sed reads to the end: a `head` that stops early would kill the writer with SIGPIPE, which
+# pipefail turns into a silent exit.)
+deb="$(find "$scratch/package" -maxdepth 1 -name 'tessary_*.deb' | sed -n 1p)"
+tools_deb="$(find "$scratch/package" -maxdepth 1 -name 'tessary-tools_*.deb' | sed -n 1p)"
 [ -n "$deb" ] && [ -n "$tools_deb" ] || { echo "FAIL: cpack wrote no tessary_*.deb and tessary-tools_*.deb" >&2; exit 1; }
 for package in "$deb" "$tools_deb"; do
   echo "package: $(basename "$package") ($(du -h "$package" | cut -f1))"
@@ -86,7 +88,7 @@ if [ -d "$root/usr/bin" ] || [ -d "$root/usr/share/tessary" ]; then
   fail "the packages still use /usr/bin or /usr/share/tessary"
 fi
 # The tools are in their own package, not the game's.
-if dpkg-deb -c "$deb" | grep -q 'usr/games/tessary-'; then
+if grep -q 'usr/games/tessary-' <<<"$(dpkg-deb -c "$deb")"; then
   fail "the game's package carries the tools"
 fi
 
@@ -123,7 +125,7 @@ done
 [ "$failures" -eq 0 ] || { echo "$failures problem(s) with the package" >&2; exit 1; }
 
 # The installed game, with no --assets.
-"$bin/tessary" --version | grep -q '^tessary [0-9]' || fail "tessary --version prints no version"
+grep -q '^tessary [0-9]' <<<"$("$bin/tessary" --version)" || fail "tessary --version prints no version"
 datadir="$scratch/data"
 mkdir -p "$datadir"
 shot="$scratch/home.png"
@@ -146,7 +148,7 @@ fi
 
 # The game plays three levels by itself and quits; an old build without autoplay only has the
 # script run above.
-if "$bin/tessary" --help | grep -q -- '--autoplay'; then
+if grep -q -- '--autoplay' <<<"$("$bin/tessary" --help)"; then
   set +e
   timeout 240 "$bin/tessary" --headless --data-dir "$scratch/autoplay-data" --autoplay 3 \
     >"$scratch/autoplay.out" 2>"$scratch/autoplay.err"

@@ -53,7 +53,9 @@ bin="$prefix/games"
   cat "$scratch/catalogue.log" >&2
   fail "tessary-levels catalogue did not find the installed catalogue"
 }
-level="$(find "$prefix/share/games/tessary/assets/levels" -type f -name '*.txt' | sort | head -n 1)"
+# (sed reads to the end: a `head` that stops early kills sort with SIGPIPE, and pipefail then ends
+# the script without a word.)
+level="$(find "$prefix/share/games/tessary/assets/levels" -type f -name '*.txt' | sort | sed -n 1p)"
 "$bin/tessary-levels" render "$level" "$scratch/level.png" --size 270x480 >"$scratch/render.log" 2>&1 &&
   [ -s "$scratch/level.png" ] || {
   cat "$scratch/render.log" >&2
@@ -76,7 +78,7 @@ set +e
 status=$?
 set -e
 [ "$status" -eq 2 ] || fail "tessary-sounds with no folder exited with $status, not 2"
-if find "$scratch" "$layout/source" -name '*.wav' -newer "$scratch/save.json" | grep -q .; then
+if [ -n "$(find "$scratch" "$layout/source" -name '*.wav' -newer "$scratch/save.json")" ]; then
   fail "tessary-sounds with no folder wrote sounds: $(find "$scratch" "$layout/source" -name '*.wav' -newer "$scratch/save.json")"
 fi
 "$bin/tessary-sounds" "$scratch/sounds" >"$scratch/sounds.log" 2>&1 || fail "tessary-sounds could not write into a folder"
