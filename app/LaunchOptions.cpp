@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "puzzle/DailyPuzzle.h"
+
 namespace Tovrek::Tessary {
 namespace {
 
@@ -34,6 +36,7 @@ std::string LaunchOptions::Usage() {
          "  --autoplay N        play N levels by dragging their pieces, then quit\n"
          "  --log-level LEVEL   error, warning, info or debug: the least printed on standard error\n"
          "                      (default warning with a window, info headless)\n"
+         "  --date YYYY-MM-DD   take this day for today (the daily puzzle, its streak)\n"
          "  --version           print the version\n"
          "  --help              print this help\n";
 }
@@ -101,6 +104,13 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
       options.logLevel = Engine::Log::LevelFromName(text);
       if (!options.logLevel) {
         error = "--log-level takes error, warning, info or debug, not '" + text + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "--date") {
+      if (!value(text)) return std::nullopt;
+      options.date = DailyPuzzle::ParseDate(text);
+      if (!options.date) {
+        error = "--date takes a day as YYYY-MM-DD (1970 to 9999), not '" + text + "'";
         return std::nullopt;
       }
     } else {

@@ -1,7 +1,9 @@
 #include "screens/SettingsPopup.h"
 
+#include "puzzle/PlayerSettings.h"
 #include "services/SoundManager.h"
 #include "ui/PopupManager.h"
+#include "ui/ScreenManager.h"
 
 namespace Tovrek::Tessary {
 
@@ -23,6 +25,10 @@ void SettingsPopup::BindSwitches() {
   if (effects != nullptr) {
     effects->SetToggle(sounds == nullptr || sounds->IsSoundEffectsOn(), false);
   }
+  ToggleSlider* motion = reducedMotionToggle.Get();
+  if (motion != nullptr) {
+    motion->SetToggle(PlayerSettings::ReducedMotion(), false);
+  }
   // Only now, so setting the stored states does not write them back.
   Engine::Handle<SettingsPopup> self(this);
   if (music != nullptr) {
@@ -39,6 +45,13 @@ void SettingsPopup::BindSwitches() {
       }
     });
   }
+  if (motion != nullptr) {
+    reducedMotionToken = motion->OnValueChanged().Add([self](bool isOn) {
+      if (SettingsPopup* popup = self.Get()) {
+        popup->OnReducedMotionValueChanged(isOn);
+      }
+    });
+  }
 }
 
 void SettingsPopup::OnDestroy() {
@@ -47,6 +60,9 @@ void SettingsPopup::OnDestroy() {
   }
   if (ToggleSlider* effects = soundToggle.Get(); effects != nullptr && soundToken != 0) {
     effects->OnValueChanged().Remove(soundToken);
+  }
+  if (ToggleSlider* motion = reducedMotionToggle.Get(); motion != nullptr && reducedMotionToken != 0) {
+    motion->OnValueChanged().Remove(reducedMotionToken);
   }
   Popup::OnDestroy();
 }
@@ -57,6 +73,22 @@ void SettingsPopup::OnAdChoicesClicked() {
   }
   if (PopupManager* popups = PopupManager::Instance()) {
     popups->Show(consentPopupId);
+  }
+}
+
+void SettingsPopup::OnStatisticsClicked() {
+  if (statisticsScreenId.empty()) {
+    return;
+  }
+  Hide(true);
+  if (ScreenManager* screens = ScreenManager::Instance()) {
+    screens->Show(statisticsScreenId);
+  }
+}
+
+void SettingsPopup::OnReducedMotionValueChanged(bool isOn) {
+  if (PlayerSettings::Exists()) {
+    PlayerSettings::Instance()->SetReducedMotion(isOn);
   }
 }
 

@@ -115,19 +115,27 @@ NotEnoughCurrencyPopup* BuildNotEnoughCurrencyPopup(SceneObject* parent) {
 
 SettingsPopup* BuildSettingsPopup(SceneObject* parent) {
   SceneObject* panel = nullptr;
-  auto* popup = MakePopup<SettingsPopup>(parent, "SettingsPopup", {Theme::PopupWidth, 940}, panel);
+  auto* popup = MakePopup<SettingsPopup>(parent, "SettingsPopup", {Theme::PopupWidth, 1260}, panel);
   Handle<SettingsPopup> self(popup);
   Title(panel, "SETTINGS");
-  popup->musicToggle = Switch(SettingRow(panel, "Music", 200));
-  popup->soundToggle = Switch(SettingRow(panel, "Sound effects", 40));
+  popup->musicToggle = Switch(SettingRow(panel, "Music", 370));
+  popup->soundToggle = Switch(SettingRow(panel, "Sound effects", 220));
+  popup->reducedMotionToggle = Switch(SettingRow(panel, "Reduced motion", 70));
   popup->consentPopupId = "consent";
-  MakeButton("AdChoicesButton", panel, {0.5f, 0.5f}, {0, -130}, {760, 130}, Theme::SecondaryButton, "AD CHOICES",
+  popup->statisticsScreenId = "statistics";
+  MakeButton("AdChoicesButton", panel, {0.5f, 0.5f}, {0, -100}, {760, 130}, Theme::SecondaryButton, "AD CHOICES",
              [self] {
                if (SettingsPopup* open = self.Get()) {
                  open->OnAdChoicesClicked();
                }
              });
-  CloseButton(popup, panel, {0, -330}, {640, 150}, "DONE", Theme::PrimaryButton);
+  MakeButton("StatisticsButton", panel, {0.5f, 0.5f}, {0, -260}, {760, 130}, Theme::SecondaryButton, "STATISTICS",
+             [self] {
+               if (SettingsPopup* open = self.Get()) {
+                 open->OnStatisticsClicked();
+               }
+             });
+  CloseButton(popup, panel, {0, -470}, {640, 150}, "DONE", Theme::PrimaryButton);
   return popup;
 }
 
