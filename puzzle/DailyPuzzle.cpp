@@ -97,8 +97,8 @@ int DailyPuzzle::Today() {
 PuzzleGenerator::Options DailyPuzzle::OptionsFor(int day) {
   // Medium to hard: the size of the third and fourth packs of each bundle, with a blocked cell
   // or two, kept small enough that proving the cut unique stays far below a second.
-  static constexpr std::array<const char*, 4> SquareShapes{"rect", "round", "diamond", "cross"};
-  static constexpr std::array<const char*, 3> TriangleShapes{"rect", "hexagon", "diamond"};
+  static constexpr std::array<const char*, 4> SquareShapes{"rect", "round", "ring", "arch"};
+  static constexpr std::array<const char*, 2> TriangleShapes{"rect", "hexagon"};
   const int geometry = ((day % Geometries) + Geometries) % Geometries;
   const std::uint32_t seed = DaySeed(day, 0);
   PuzzleGenerator::Options options;
@@ -111,24 +111,24 @@ PuzzleGenerator::Options DailyPuzzle::OptionsFor(int day) {
   switch (geometry) {
     case 0:
       options.type = LevelData::LevelType::Square;
-      options.rows = 7;
-      options.cols = 7;
-      options.pieces = 9;
+      options.rows = 8;
+      options.cols = 8;
+      options.pieces = 11;
       options.shape = SquareShapes[(seed >> 8) % SquareShapes.size()];
       break;
     case 1:
       options.type = LevelData::LevelType::Triangle;
-      options.rows = 5;
-      options.cols = 11;
-      options.pieces = 9;
+      options.rows = 6;
+      options.cols = 13;
+      options.pieces = 12;
       options.shape = TriangleShapes[(seed >> 8) % TriangleShapes.size()];
       break;
     default:
       options.type = LevelData::LevelType::Hexagon;
       options.isVertHexagons = geometry == 2;
-      options.rows = 7;
-      options.cols = 7;
-      options.pieces = 9;
+      options.rows = 8;
+      options.cols = 8;
+      options.pieces = 11;
       break;
   }
   return options;
