@@ -55,10 +55,11 @@ void LevelListItem::Update() {
   ring->Owner()->Node().localScale = {scale, scale};
 }
 
+// The ring and the hint mark stand apart from the tile's layout, so they come and go whole.
 void LevelListItem::SetNext(bool next) {
   isNext = next;
-  SetIconShown(nextMarker.Get(), next);
   if (Engine::Image* ring = nextMarker.Get()) {
+    ring->Owner()->SetActive(next);
     ring->Owner()->Node().localScale = {1, 1};
   }
 }
@@ -78,7 +79,9 @@ void LevelListItem::ShowResult(const LevelData& levelData) {
       time->text = FormatTime(result->seconds);
     }
   }
-  SetIconShown(hintIcon.Get(), result != nullptr && result->hinted);
+  if (Engine::Image* hint = hintIcon.Get()) {
+    hint->Owner()->SetActive(result != nullptr && result->hinted);
+  }
 }
 
 void LevelListItem::Setup(LevelData* const& levelData) {

@@ -41,7 +41,7 @@ LevelListItem* BuildLevelListItemTemplate(SceneObject* templates) {
 
   // A completed level's time, and a small bulb-coloured dot when hints were bought for it.
   level->timeText =
-      LabelAt("Time", item, {0.5f, 0}, {0, 34}, {ItemSize - 20, 44}, "", Theme::CaptionSize * 0.8f, Theme::TextMuted);
+      LabelAt("Time", item, {0.5f, 0}, {-26, 32}, {120, 44}, "", Theme::CaptionSize * 0.8f, Theme::TextMuted);
   SceneObject* hint = Box("HintMark", item, {0, 1}, {40, -40}, {34, 34});
   Image* hintImage = Paint(hint, Theme::Accent, SpriteShape::Circle);
   hintImage->raycastTarget = false;

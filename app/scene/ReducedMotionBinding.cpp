@@ -13,8 +13,8 @@ constexpr float ReducedPopupFade = 0.12f;
 
 struct AuthoredScreen {
   Engine::Handle<Screen> screen;
-  bool showAnimates = false;
-  bool hideAnimates = false;
+  float showDuration = 0;
+  float hideDuration = 0;
 };
 
 struct AuthoredPopup {
@@ -29,7 +29,8 @@ void BindReducedMotion(PlayerSettings& settings, const std::vector<Screen*>& scr
                        const std::vector<Popup*>& popups) {
   std::vector<AuthoredScreen> authoredScreens;
   for (Screen* screen : screens) {
-    authoredScreens.push_back({screen, screen->showTransition.animate, screen->hideTransition.animate});
+    authoredScreens.push_back(
+        {screen, screen->showTransition.animationDuration, screen->hideTransition.animationDuration});
   }
   std::vector<AuthoredPopup> authoredPopups;
   for (Popup* popup : popups) {
@@ -37,9 +38,11 @@ void BindReducedMotion(PlayerSettings& settings, const std::vector<Screen*>& scr
   }
   settings.OnReducedMotionChanged().Add([authoredScreens, authoredPopups](bool reduced) {
     for (const AuthoredScreen& authored : authoredScreens) {
+      // The transitions still run, in no time: a swiped screen keeps its place off the side while
+      // hidden, and only its own transition brings it back.
       if (Screen* screen = authored.screen.Get()) {
-        screen->showTransition.animate = !reduced && authored.showAnimates;
-        screen->hideTransition.animate = !reduced && authored.hideAnimates;
+        screen->showTransition.animationDuration = reduced ? 0.0f : authored.showDuration;
+        screen->hideTransition.animationDuration = reduced ? 0.0f : authored.hideDuration;
       }
     }
     for (const AuthoredPopup& authored : authoredPopups) {

@@ -2,6 +2,7 @@
 
 #include "app/scene/SceneBuilders.h"
 #include "app/scene/SceneKit.h"
+#include "engine/ui/VerticalLayout.h"
 
 namespace Tovrek::Tessary::SceneBuilders {
 
@@ -21,10 +22,18 @@ StatisticsScreen* BuildStatisticsScreen(SceneObject* parent) {
   SceneObject* root = screen->Owner();
   LabelAt("Title", root, {0.5f, 1}, {0, -310}, {1000, 120}, "STATISTICS", Theme::HeadingSize * 1.1f, Theme::Text);
 
+  // Bars and totals stacked from the top, so the rows of bundles the catalogue lacks, hidden,
+  // leave no gap.
+  SceneObject* content = Box("Content", root, {0.5f, 1}, {0, -420}, {960, 0});
+  content->Node().pivot = {0.5f, 1};
+  auto* stack = content->AddComponent<VerticalLayout>();
+  stack->spacing = 20;
+  stack->fitContentHeight = true;
+
   // The chart: one horizontal bar per bundle, levels completed out of all its levels.
   const std::array<Color, 3> accents{Theme::SquaresAccent, Theme::TrianglesAccent, Theme::HexagonsAccent};
   for (int i = 0; i < BarRows; ++i) {
-    SceneObject* row = Box("BundleRow", root, {0.5f, 1}, {0, -470 - static_cast<float>(i) * 130}, {960, 110});
+    SceneObject* row = Box("BundleRow", content, {0.5f, 1}, {0, 0}, {960, 110});
     Paint(row, Theme::PanelLight, SpriteShape::RoundedRectangle, 36)->raycastTarget = false;
     StatisticsScreen::BundleRow bundleRow;
     bundleRow.row = row;
@@ -57,14 +66,13 @@ StatisticsScreen* BuildStatisticsScreen(SceneObject* parent) {
                 {"Hints used", &StatisticsScreen::hintsValue},
                 {"Best daily streak", &StatisticsScreen::bestStreakValue},
                 {"Daily puzzles solved", &StatisticsScreen::dailySolvedValue}};
-  float y = -470 - BarRows * 130 - 40;
+  Box("Gap", content, {0.5f, 1}, {0, 0}, {960, 40});
   for (const auto& total : totals) {
-    SceneObject* line = Box("Total", root, {0.5f, 1}, {0, y}, {960, 90});
+    SceneObject* line = Box("Total", content, {0.5f, 1}, {0, 0}, {960, 90});
     LabelAt("Name", line, {0, 0.5f}, {300, 0}, {560, 80}, total.name, Theme::BodySize, Theme::TextMuted,
             TextAlignment::Left);
     screen->*total.value =
         LabelAt("Value", line, {1, 0.5f}, {-200, 0}, {360, 80}, "", Theme::BodySize, Theme::Text, TextAlignment::Right);
-    y -= 100;
   }
   return screen;
 }
