@@ -45,7 +45,8 @@ PackDifficulty::Rating PackDifficulty::LevelRating(LevelData& level) {
 PackDifficulty::Range PackDifficulty::Of(PackInfo& pack) {
   Range range;
   for (const auto& level : pack.LevelDatas()) {
-    if (level == nullptr || !level->TryParse()) {
+    // A level found broken is not read again: only a level that parses has pieces to count.
+    if (level == nullptr || level->IsBroken() || !level->TryParse()) {
       continue;
     }
     const int pieces = static_cast<int>(level->Shapes().size());
