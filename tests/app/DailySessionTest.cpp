@@ -261,3 +261,19 @@ TEST(ReducedMotionSession, TheSwitchIsKeptAndScreensChangeAtOnce) {
     }
   }
 }
+
+// A level's time counts while its board is on screen, not while the player is elsewhere.
+TEST(LevelListSession, ALevelsTimeIsTheTimeOnItsBoard) {
+  const TempFolder scratch("level-time");
+  const GameRun run = Tovrek::Tessary::Testing::Play(scratch.Path(), "level-time.script");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(run.states.size(), 1u);
+  const json& state = run.states[0];
+  const json& result = state["statistics"]["levels"]["squares_first_steps_0"];
+  ASSERT_TRUE(result.is_object()) << state["statistics"].dump();
+  const double seconds = result["seconds"];
+  EXPECT_GE(seconds, 2.0) << "the two seconds on the board and the solve";
+  EXPECT_LT(seconds, state["time"].get<double>() - 6) << "the time off the board does not count";
+  EXPECT_EQ(result["hinted"], false);
+  EXPECT_DOUBLE_EQ(state["statistics"]["playSeconds"].get<double>(), seconds);
+}
