@@ -23,6 +23,7 @@
 #include "engine/io/PackagedData.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutPass.h"
+#include "puzzle/DailyPuzzle.h"
 
 namespace Tovrek::Tessary {
 
@@ -80,6 +81,7 @@ bool GameRuntime::Start(const SceneBuilder& buildScene) {
   if (options.seed) {
     Random::Seed(*options.seed);
   }
+  DailyPuzzle::FixToday(options.date);
 
   // The script is read before anything starts, so that a bad one costs no window.
   std::vector<ScriptCommand> commands;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "puzzle/DailyPuzzle.h"
+
 namespace Tovrek::Tessary {
 namespace {
 
@@ -20,6 +22,7 @@ struct RawValues {
   std::string seed;
   std::string autoplay;
   std::string logLevel;
+  std::string date;
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -55,6 +58,8 @@ std::unique_ptr<CLI::App> MakeApp(LaunchOptions& options, RawValues& raw) {
                   "error, warning, info or debug: the least printed on standard error (default warning with a "
                   "window, info headless)")
       ->type_name("LEVEL");
+  app->add_option("--date", raw.date, "take this day for today (the daily puzzle, its streak)")
+      ->type_name("YYYY-MM-DD");
   return app;
 }
 
@@ -91,6 +96,13 @@ bool Convert(const RawValues& raw, LaunchOptions& options, std::string& error) {
     }
     options.autoplayLevels = levels;
   }
+  if (!raw.date.empty()) {
+    options.date = DailyPuzzle::ParseDate(raw.date);
+    if (!options.date) {
+      error = "--date takes a day as YYYY-MM-DD (1970 to 9999), not '" + raw.date + "'";
+      return false;
+    }
+  }
   if (!raw.logLevel.empty()) {
     options.logLevel = Engine::Log::LevelFromName(raw.logLevel);
     if (!options.logLevel) {
@@ -123,7 +135,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
   }
   // An empty number or name ("--seed=") is as wrong as a bad one; an empty folder still means
   // the default one, as it always has.
-  for (const char* name : {"--window", "--fixed-dt", "--seed", "--autoplay", "--log-level"}) {
+  for (const char* name : {"--window", "--fixed-dt", "--seed", "--autoplay", "--log-level", "--date"}) {
     const CLI::Option* option = app->get_option(name);
     if (option->count() > 0 && option->as<std::string>().empty()) {
       error = std::string(name) + " needs a value";

@@ -3,7 +3,9 @@
 #include "ads/MobileAdsManager.h"
 #include "app/StateReport.h"
 #include "engine/Scene.h"
+#include "puzzle/DailyPuzzle.h"
 #include "puzzle/GameManager.h"
+#include "puzzle/PlayerSettings.h"
 #include "screens/TopBar.h"
 #include "services/CurrencyManager.h"
 #include "services/SoundManager.h"
@@ -130,6 +132,36 @@ void StateProviders::Install() {
             {"banner", AdStateName(ads->BannerAdState())},
             {"interstitial", AdStateName(ads->InterstitialAdState())},
             {"reward", AdStateName(ads->RewardAdState())}};
+  });
+  StateReport::Provide("reducedMotion", []() -> json {
+    if (!PlayerSettings::Exists()) return nullptr;
+    return PlayerSettings::Instance()->IsReducedMotion();
+  });
+  StateReport::Provide("daily", []() -> json {
+    GameManager* game = Game();
+    if (game == nullptr) return nullptr;
+    const int today = DailyPuzzle::Today();
+    const PlayStatistics& record = game->Statistics();
+    json daily = {{"date", DailyPuzzle::DateText(today)},
+                  {"streak", record.StreakOn(today)},
+                  {"bestStreak", record.dailyBestStreak},
+                  {"solved", record.dailySolved},
+                  {"solvedToday", record.IsDailySolved(today)}};
+    // The day's level once it was made: its digest tells two days' puzzles apart.
+    if (LevelData* level = game->DailyLevel()) {
+      daily["level"] = level->Timestamp();
+    }
+    return daily;
+  });
+  StateReport::Provide("statistics", []() -> json {
+    GameManager* game = Game();
+    if (game == nullptr) return nullptr;
+    const PlayStatistics& record = game->Statistics();
+    json levels = json::object();
+    for (const auto& [levelId, result] : record.levelResults) {
+      levels[levelId] = {{"seconds", result.seconds}, {"hinted", result.hinted}};
+    }
+    return {{"playSeconds", record.totalPlaySeconds}, {"hintsUsed", record.hintsUsed}, {"levels", levels}};
   });
   StateReport::Provide("header", []() -> json {
     Engine::Scene* scene = Engine::Scene::Current();

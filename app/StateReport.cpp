@@ -7,9 +7,10 @@
 namespace Tovrek::Tessary {
 
 const std::vector<std::string>& StateReport::Keys() {
-  static const std::vector<std::string> keys{
-      "frame",  "time",  "screen",   "backStack",     "popups", "header", "coins",           "level",
-      "placed", "hints", "progress", "unlockedPacks", "music",  "sfx",    "numLevelsTillAd", "ads"};
+  static const std::vector<std::string> keys{"frame",    "time",          "screen", "backStack", "popups",
+                                             "header",   "coins",         "level",  "placed",    "hints",
+                                             "progress", "unlockedPacks", "music",  "sfx",       "numLevelsTillAd",
+                                             "ads",      "reducedMotion", "daily",  "statistics"};
   return keys;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Scene.h"
 #include "puzzle/GameManager.h"
+#include "puzzle/PlayerSettings.h"
 #include "services/GameEventManager.h"
 #include "services/SoundManager.h"
 #include "ui/PopupManager.h"
@@ -39,10 +40,7 @@ BoardLinks BoardLinks::SceneManagers() {
     const PopupManager* popups = FindManager<PopupManager>();
     return popups == nullptr || popups->ActivePopups().empty();
   };
-  links.colorBlindPatterns = [] {
-    const SoundManager* soundManager = FindManager<SoundManager>();
-    return soundManager != nullptr && soundManager->AreColorBlindPatternsOn();
-  };
+  links.colorBlindPatterns = [] { return PlayerSettings::ColorPatterns(); };
   return links;
 }
 

@@ -7,11 +7,15 @@
 
 #include "engine/Device.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/io/FileStorage.h"
+#include "puzzle/DailyPuzzle.h"
 #include "puzzle/solver/PiecePlacement.h"
 #include "services/GameEventManager.h"
 #include "services/SaveManager.h"
 #include "services/Utilities.h"
+#include "ui/PopupManager.h"
+#include "ui/ScreenManager.h"
 
 namespace Tovrek::Tessary {
 
@@ -48,6 +52,13 @@ void GameManager::Awake() {
 }
 
 void GameManager::Update() {
+  // The time a level took counts only while its board is on screen with nothing over it: not on
+  // the level list, not behind a popup, not after it is done. A paused game runs no updates.
+  if (activeLevelSaveData != nullptr && !activeLevelDone && ScreenManager::Exists() &&
+      ScreenManager::Instance()->CurrentScreenId() == GameScreenId &&
+      (!PopupManager::Exists() || PopupManager::Instance()->ActivePopups().empty())) {
+    activeLevelSaveData->playSeconds += static_cast<double>(Engine::Time::DeltaTime());
+  }
   // A developer aid: S saves the whole screen next to the save file.
   if (Engine::Device::KeyWentDown("s")) {
     const auto milliseconds = static_cast<long long>(std::trunc(Utilities::SystemTimeInMilliseconds()));
@@ -110,6 +121,10 @@ int GameManager::GetNumCompletedLevels(const PackInfo& pack) const {
   const std::int64_t count = static_cast<std::int64_t>(entry->second) + 1;
   const auto levels = static_cast<std::int64_t>(pack.levelFiles.size());
   return ClampToInt(count < 0 ? 0 : (count > levels ? levels : count));
+}
+
+int GameManager::NextLevelIndex(const std::string& packId) const {
+  return ClampToInt(static_cast<std::int64_t>(LastCompletedLevel(packId)) + 1);
 }
 
 float GameManager::GetPackProgress(const PackInfo& pack) const {
@@ -204,6 +219,7 @@ void GameManager::StartLevel(PackInfo& pack, LevelData& level) {
   activeLevelData = &level;
   activeLevelSaveData = GetLevelSaveData(level);
   activeTwinGroups = TwinGroups(level);
+  activeLevelDone = false;
   SendEvent(GameEventManager::LevelStartedEventId);
   services.showScreen(GameScreenId);
   PaceInterstitialAd();
@@ -313,6 +329,14 @@ bool GameManager::CheckActiveLevelCompleted() const {
 
 void GameManager::ActiveLevelComplete() {
   LevelData& level = *activeLevelData;
+  activeLevelDone = true;
+  if (IsDailyLevelActive()) {
+    // Every day's puzzle is "daily_0": a best time across different levels would mean nothing.
+    statistics.AddPlayTime(activeLevelSaveData->playSeconds);
+    DailyLevelComplete();
+    return;
+  }
+  statistics.RecordLevel(level.Id(), activeLevelSaveData->playSeconds, !activeLevelSaveData->hintsPlaced.empty());
   const int last = LastCompletedLevel(level.PackId());
   const int index = level.LevelIndex();
   const int number = ClampToInt(static_cast<std::int64_t>(index) + 1);
@@ -339,12 +363,71 @@ void GameManager::ActiveLevelComplete() {
   SendEvent(GameEventManager::ActiveLevelCompletedEventId);
 }
 
+void GameManager::DailyLevelComplete() {
+  LevelData& level = *activeLevelData;
+  const bool firstToday = statistics.RecordDailySolved(dailyPackDay);
+  if (firstToday) {
+    services.give(CoinsCurrencyId, dailyCoinReward);
+  }
+  levelSaveDatas.erase(level.Id());
+  SaveManager::RequestSave();
+  // The popup's gift box pays the day's coins: one level, a gift every level, on the first solve.
+  const std::vector<std::any> data{true, firstToday, firstToday, 0, 1, 1, dailyCoinReward};
+  services.playSound(LevelCompletedSoundId);
+  services.showPopup(LevelCompletePopupId, data, [this](bool cancelled, const std::vector<std::any>& outData) {
+    OnLevelCompletePopupClosed(cancelled, outData);
+  });
+  SendEvent(GameEventManager::ActiveLevelCompletedEventId);
+}
+
+PackInfo* GameManager::DailyLevelFor(int day) {
+  if (dailyPack != nullptr && dailyPackDay == day) {
+    return dailyPack.get();
+  }
+  if (IsDailyLevelActive()) {
+    // The day turned while its puzzle is on the board: that one is finished first.
+    return dailyPack.get();
+  }
+  const PuzzleGenerator::Result made = DailyPuzzle::Generate(day);
+  if (!made.ok) {
+    Engine::Log::Error("[GameManager] DailyLevelFor | The puzzle of " + DailyPuzzle::DateText(day) +
+                       " could not be made: " + made.error);
+    return nullptr;
+  }
+  auto pack = std::make_shared<PackInfo>();
+  pack->packId = DailyPuzzle::PackId;
+  pack->packName = DailyPuzzle::DateText(day);
+  pack->levelFiles.push_back(TextAsset::FromText("daily/" + DailyPuzzle::DateText(day), made.text));
+  dailyPack = std::move(pack);
+  dailyPackDay = day;
+  return dailyPack.get();
+}
+
+LevelData* GameManager::DailyLevel() const {
+  if (dailyPack == nullptr || dailyPack->LevelDatas().empty()) {
+    return nullptr;
+  }
+  return dailyPack->LevelDatas().front().get();
+}
+
+bool GameManager::TryStartDailyLevel() {
+  PackInfo* pack = DailyLevelFor(DailyPuzzle::Today());
+  LevelData* level = DailyLevel();
+  if (pack == nullptr || level == nullptr || !level->TryParse()) {
+    return false;
+  }
+  StartLevel(*pack, *level);
+  return ActiveLevelData() == level;
+}
+
 void GameManager::OnLevelCompletePopupClosed(bool /*cancelled*/, const std::vector<std::any>& data) {
   const std::string* action = data.empty() ? nullptr : std::any_cast<std::string>(&data[0]);
   if (action == nullptr) {
     return;
   }
-  if (*action == "next_level") {
+  if (IsDailyLevelActive()) {
+    services.backScreen();  // to the daily puzzle's own screen, wherever the popup points
+  } else if (*action == "next_level") {
     NextLevel();
   } else if (*action == "back_to_level_list") {
     services.backScreen();
@@ -395,6 +478,14 @@ SaveMap GameManager::Save() {
 
   section.Add("num_levels_till_ad", numLevelsTillAd);
   section.Add("last_ad_timestamp", lastAdTimestamp);
+  // Written once there is something in them, so a save from before they existed, loaded and
+  // saved again without play, comes out as it went in.
+  if (!statistics.levelResults.empty()) {
+    section.Add("level_results", statistics.SaveLevelResults());
+  }
+  if (!statistics.IsEmpty()) {
+    section.Add("statistics", statistics.SaveTotals());
+  }
   return section;
 }
 
@@ -427,6 +518,9 @@ bool GameManager::LoadSave() {
       }
     }
   }
+  // The day's puzzle keeps its unfinished state under its own one-level pack; its timestamp
+  // (the level's digest) drops the state once the day, and so the level, has changed.
+  levelIds.insert(std::string(DailyPuzzle::PackId) + "_0");
 
   std::size_t droppedPacks = 0;
   for (const Engine::JsonNode& element : section["unlocked_packs"].Elements()) {
@@ -479,6 +573,7 @@ bool GameManager::LoadSave() {
   }
   numLevelsTillAd = section["num_levels_till_ad"].AsInt();
   lastAdTimestamp = section["last_ad_timestamp"].AsDouble();
+  statistics.Load(section["level_results"], section["statistics"], levelIds);
   return true;
 }
 

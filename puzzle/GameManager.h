@@ -16,6 +16,7 @@
 #include "puzzle/LevelData.h"
 #include "puzzle/LevelSaveData.h"
 #include "puzzle/PackInfo.h"
+#include "puzzle/PlayStatistics.h"
 #include "services/ISaveable.h"
 #include "services/SingletonComponent.h"
 
@@ -65,6 +66,21 @@ public:
   bool TryUnlockPackWithCoins(const PackInfo& pack);
   int GetNumCompletedLevels(const PackInfo& pack) const;
   float GetPackProgress(const PackInfo& pack) const;
+  // The index of the level the player would play next in the pack: the one after its mark.
+  int NextLevelIndex(const std::string& packId) const;
+
+  // ---- Statistics and the daily puzzle
+  // Coins for the first solve of each day's puzzle.
+  int dailyCoinReward = 30;
+  const PlayStatistics& Statistics() const { return statistics; }
+  // Makes today's puzzle (see DailyPuzzle) and plays it like any level; false, with a logged
+  // reason, when it could not be made.
+  bool TryStartDailyLevel();
+  bool IsDailyLevelActive() const { return activePackInfo != nullptr && activePackInfo == dailyPack.get(); }
+  // The level of the day last made; none before the first TryStartDailyLevel or DailyLevelFor.
+  LevelData* DailyLevel() const;
+  // The one-level pack of the day, made (or remade) for that day.
+  PackInfo* DailyLevelFor(int day);
 
   // ---- Level play
   PackInfo* ActivePackInfo() const { return activePackInfo; }
@@ -132,6 +148,7 @@ private:
   bool CheckActiveLevelCompleted() const;
   std::vector<int> HintSpotsLeft() const;
   void ActiveLevelComplete();
+  void DailyLevelComplete();
   void SetLevelComplete(const LevelData& level);
   void OnLevelCompletePopupClosed(bool cancelled, const std::vector<std::any>& data);
   void PaceInterstitialAd();
@@ -149,6 +166,14 @@ private:
   std::vector<int> activeTwinGroups;  // TwinGroups of the active level
   int numLevelsTillAd = 0;
   double lastAdTimestamp = 0;
+  PlayStatistics statistics;
+  // Owned here rather than in the catalogue: the day's pack is made at run time and replaced
+  // when the day changes; the active level may point into it, so it is replaced only when no
+  // daily level is being played.
+  std::shared_ptr<PackInfo> dailyPack;
+  int dailyPackDay = 0;
+  // The active level was completed; its time stops counting.
+  bool activeLevelDone = false;
 };
 
 }  // namespace Tovrek::Tessary

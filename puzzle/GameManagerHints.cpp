@@ -180,6 +180,7 @@ bool GameManager::TryUseHint(int& shapeIndex) {
   const int chosen =
       candidates[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(candidates.size())))];
   activeLevelSaveData->hintsPlaced.push_back(chosen);
+  ++statistics.hintsUsed;
   shapeIndex = chosen;
   return true;
 }

@@ -65,6 +65,12 @@ std::string LevelSaveData::PositionsText(const std::vector<std::optional<CellPos
   return text;
 }
 
+// g++ 12 at -O2 with debug info warns that moving a freshly made SaveValue into the map reads an
+// uninitialised vector of the variant's other alternatives: a known false alarm of its inliner.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 SaveMap LevelSaveData::Save() const {
   SaveMap map;
   map.Add("timestamp", timestamp);
@@ -74,11 +80,22 @@ SaveMap LevelSaveData::Save() const {
     hints.items.emplace_back(index);
   }
   map.Add("hints_placed", std::move(hints));
+  // Only once there is time to keep: a state from an older build reads and writes back as it was.
+  if (playSeconds > 0) {
+    map.Add("play_seconds", playSeconds);
+  }
   return map;
 }
 
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 void LevelSaveData::LoadSave(const Engine::JsonNode& node) {
   timestamp = node["timestamp"].Text();
+  if (const std::optional<double> seconds = node["play_seconds"].Number(); seconds && *seconds > 0 && *seconds < 1e9) {
+    playSeconds = *seconds;
+  }
 
   const std::string text = node["placed_cell_positions"].Text();
   // No text means no pieces: a level always has pieces, but an empty text must not read as one

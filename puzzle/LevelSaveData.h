@@ -15,7 +15,7 @@ namespace Tovrek::Tessary {
 // the save file while the level is unfinished, so the player finds the board as they left it.
 //
 // Saved form: { "timestamp": text, "placed_cell_positions": "x,y,x,y,…" with "-1,-1" for a piece
-// in the tray, "hints_placed": [piece index, …] }.
+// in the tray, "hints_placed": [piece index, …], "play_seconds": number }.
 class LevelSaveData {
 public:
   // The level file's timestamp when this state was made; a different file throws the state away.
@@ -24,6 +24,8 @@ public:
   std::vector<std::optional<CellPos>> placedCellPositions;
   // Pieces already hinted, in the order the hints were bought.
   std::vector<int> hintsPlaced;
+  // Seconds the level has been on screen so far ("play_seconds"; absent in older saves: 0).
+  double playSeconds = 0;
 
   LevelSaveData() = default;
   // A fresh state: every piece in the tray, no hints.

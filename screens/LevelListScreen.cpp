@@ -1,5 +1,8 @@
 #include "screens/LevelListScreen.h"
 
+#include <algorithm>
+
+#include "engine/ui/LayoutGroup.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/LevelData.h"
 #include "puzzle/PackInfo.h"
@@ -41,6 +44,7 @@ void LevelListScreen::UpdateList(PackInfo& packInfo) {
   for (const auto& level : packInfo.LevelDatas()) {
     levels.push_back(level.get());
   }
+  scrollToNextPending = true;
   if (levelListHandler) {
     levelListHandler->UpdateDataObjects(std::move(levels));
     return;
@@ -61,6 +65,42 @@ void LevelListScreen::Show(bool back, bool immediate) {
   if (levelListHandler) {
     levelListHandler->Refresh();
   }
+}
+
+void LevelListScreen::Update() {
+  Screen::Update();
+  if (scrollToNextPending && TryScrollToRow(NextLevelRow())) {
+    scrollToNextPending = false;
+  }
+}
+
+int LevelListScreen::NextLevelRow() const {
+  GameManager* game = GameManager::Instance();
+  if (game == nullptr || currentPackInfo == nullptr || !levelListHandler) {
+    return -1;
+  }
+  const int next = game->NextLevelIndex(currentPackInfo->packId);
+  return next >= 0 && next < static_cast<int>(levelListHandler->DataObjects().size()) ? next : -1;
+}
+
+bool LevelListScreen::TryScrollToRow(int row) {
+  Engine::ScrollView* scroll = levelListScrollRect.Get();
+  Engine::UINode* container = levelListContainer.Get();
+  if (row < 0) {
+    return true;  // nothing to show: the list stays at its top
+  }
+  if (scroll == nullptr || container == nullptr || scroll->ViewportHeight() <= 0) {
+    return false;
+  }
+  const Engine::LayoutGroup* layout = container->Owner()->GetComponent<Engine::LayoutGroup>();
+  if (layout == nullptr) {
+    return true;
+  }
+  const Engine::Rect place = layout->SlotRect(row);
+  const float centred = place.y + place.height / 2 - scroll->ViewportHeight() / 2;
+  scroll->StopMovement();
+  scroll->SetScrollOffset(std::clamp(centred, 0.0f, scroll->ScrollRange()));
+  return true;
 }
 
 void LevelListScreen::OnLevelListItemClicked(LevelData* levelData) {

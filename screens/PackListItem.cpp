@@ -1,9 +1,16 @@
 #include "screens/PackListItem.h"
 
 #include "puzzle/GameManager.h"
+#include "puzzle/PackDifficulty.h"
 #include "puzzle/PackInfo.h"
+#include "services/CurrencyManager.h"
 
 namespace Tovrek::Tessary {
+
+namespace {
+constexpr const char* AffordableText = "YOU CAN UNLOCK IT";
+constexpr const char* ShortByFormat = "{0} MORE COINS";
+}  // namespace
 
 void PackListItem::Setup(PackInfo& packInfo) {
   if (auto* name = nameText.Get()) {
@@ -30,6 +37,26 @@ void PackListItem::Setup(PackInfo& packInfo) {
   if (coinsLocked) {
     if (auto* amount = coinsAmountText.Get()) {
       amount->text = std::to_string(packInfo.unlockCoinsAmount);
+    }
+  }
+  if (auto* difficulty = difficultyText.Get()) {
+    difficulty->text = PackDifficulty::RangeText(PackDifficulty::Of(packInfo));
+  }
+  if (auto* afford = affordText.Get()) {
+    afford->Owner()->SetActive(coinsLocked);
+    if (coinsLocked) {
+      const int coins =
+          CurrencyManager::Exists() ? CurrencyManager::Instance()->GetAmount(GameManager::CoinsCurrencyId) : 0;
+      const long long shortBy = static_cast<long long>(packInfo.unlockCoinsAmount) - coins;
+      if (shortBy <= 0) {
+        afford->text = AffordableText;
+        afford->color = affordableColor;
+      } else {
+        std::string text = ShortByFormat;
+        text.replace(text.find("{0}"), 3, std::to_string(shortBy));
+        afford->text = text;
+        afford->color = unaffordableColor;
+      }
     }
   }
   if (!locked) {

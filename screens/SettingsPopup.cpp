@@ -1,7 +1,9 @@
 #include "screens/SettingsPopup.h"
 
+#include "puzzle/PlayerSettings.h"
 #include "services/SoundManager.h"
 #include "ui/PopupManager.h"
+#include "ui/ScreenManager.h"
 
 namespace Tovrek::Tessary {
 
@@ -25,12 +27,16 @@ void SettingsPopup::BindSwitches() {
   }
   ToggleSlider* patterns = colorPatternsToggle.Get();
   if (patterns != nullptr) {
-    patterns->SetToggle(sounds != nullptr && sounds->AreColorBlindPatternsOn(), false);
+    patterns->SetToggle(PlayerSettings::ColorPatterns(), false);
     patternsToken = patterns->OnValueChanged().Add([](bool isOn) {
-      if (SoundManager* manager = SoundManager::Instance()) {
-        manager->SetColorBlindPatterns(isOn);
+      if (PlayerSettings::Exists()) {
+        PlayerSettings::Instance()->SetColorPatterns(isOn);
       }
     });
+  }
+  ToggleSlider* motion = reducedMotionToggle.Get();
+  if (motion != nullptr) {
+    motion->SetToggle(PlayerSettings::ReducedMotion(), false);
   }
   // Only now, so setting the stored states does not write them back.
   Engine::Handle<SettingsPopup> self(this);
@@ -48,6 +54,13 @@ void SettingsPopup::BindSwitches() {
       }
     });
   }
+  if (motion != nullptr) {
+    reducedMotionToken = motion->OnValueChanged().Add([self](bool isOn) {
+      if (SettingsPopup* popup = self.Get()) {
+        popup->OnReducedMotionValueChanged(isOn);
+      }
+    });
+  }
 }
 
 void SettingsPopup::OnDestroy() {
@@ -60,6 +73,9 @@ void SettingsPopup::OnDestroy() {
   if (ToggleSlider* patterns = colorPatternsToggle.Get(); patterns != nullptr && patternsToken != 0) {
     patterns->OnValueChanged().Remove(patternsToken);
   }
+  if (ToggleSlider* motion = reducedMotionToggle.Get(); motion != nullptr && reducedMotionToken != 0) {
+    motion->OnValueChanged().Remove(reducedMotionToken);
+  }
   Popup::OnDestroy();
 }
 
@@ -69,6 +85,22 @@ void SettingsPopup::OnAdChoicesClicked() {
   }
   if (PopupManager* popups = PopupManager::Instance()) {
     popups->Show(consentPopupId);
+  }
+}
+
+void SettingsPopup::OnStatisticsClicked() {
+  if (statisticsScreenId.empty()) {
+    return;
+  }
+  Hide(true);
+  if (ScreenManager* screens = ScreenManager::Instance()) {
+    screens->Show(statisticsScreenId);
+  }
+}
+
+void SettingsPopup::OnReducedMotionValueChanged(bool isOn) {
+  if (PlayerSettings::Exists()) {
+    PlayerSettings::Instance()->SetReducedMotion(isOn);
   }
 }
 

@@ -9,18 +9,25 @@
 
 namespace Tovrek::Tessary {
 
-// The settings dialog: music and sound effects switches bound to the sound manager.
+// The settings dialog: music and sound effects switches bound to the sound manager, the reduced
+// motion switch bound to the player settings.
 class SettingsPopup : public Engine::ComponentOf<SettingsPopup, Popup> {
 public:
   Engine::Handle<ToggleSlider> musicToggle;
   Engine::Handle<ToggleSlider> soundToggle;
   // Patterns on the piece colours, for players who do not tell some colours apart.
   Engine::Handle<ToggleSlider> colorPatternsToggle;
+  // Reduced motion, bound to the player settings.
+  Engine::Handle<ToggleSlider> reducedMotionToggle;
+  // The screen the statistics button opens; empty: no such entry.
+  std::string statisticsScreenId;
   // The popup that asks the ads consent question again; empty: no such entry.
   std::string consentPopupId;
 
   // Bound to the ad choices button: the player may change the answer given at the first start.
   void OnAdChoicesClicked();
+  // Bound to the statistics button: the popup closes and the statistics screen opens.
+  void OnStatisticsClicked();
 
   bool SwitchesBound() const { return switchesBound; }
 
@@ -34,11 +41,13 @@ private:
   void BindSwitches();
   void OnMusicValueChanged(bool isOn);
   void OnSoundEffectsValueChanged(bool isOn);
+  void OnReducedMotionValueChanged(bool isOn);
 
   bool switchesBound = false;
   Engine::Action<bool>::Token musicToken = 0;
   Engine::Action<bool>::Token soundToken = 0;
   Engine::Action<bool>::Token patternsToken = 0;
+  Engine::Action<bool>::Token reducedMotionToken = 0;
 };
 
 }  // namespace Tovrek::Tessary

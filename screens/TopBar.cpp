@@ -2,11 +2,17 @@
 
 #include "puzzle/BundleInfo.h"
 #include "puzzle/GameManager.h"
+#include "screens/DailyPuzzleScreen.h"
+#include "screens/StatisticsScreen.h"
 #include "services/GameEventManager.h"
 #include "ui/ScreenManager.h"
 #include "ui/UIAnimation.h"
 
 namespace Tovrek::Tessary {
+
+namespace {
+constexpr const char* DailyHeaderText = "DAILY PUZZLE";
+}  // namespace
 
 void TopBar::Start() {
   if (Engine::FadeGroup* group = backButton.Get()) {
@@ -57,7 +63,8 @@ void TopBar::UpdateHeaderText(const std::string& toScreenId) {
   if (header == nullptr) {
     return;
   }
-  if (toScreenId == "main") {
+  // The daily puzzle's and the statistics' screens carry their own titles.
+  if (toScreenId == "main" || toScreenId == DailyPuzzleScreen::ScreenId || toScreenId == StatisticsScreen::ScreenId) {
     UIAnimation::SwapText(*header, "", HeaderSwapDuration);
   } else if (toScreenId == "bundles") {
     UIAnimation::SwapText(*header, "BUNDLES", HeaderSwapDuration);
@@ -73,7 +80,9 @@ void TopBar::OnLevelStarted(const std::string&, const std::vector<std::any>&) {
   if (game == nullptr || game->ActiveLevelData() == nullptr || header == nullptr) {
     return;
   }
-  const std::string text = "LEVEL " + std::to_string(game->ActiveLevelData()->LevelIndex() + 1);
+  const std::string text = game->IsDailyLevelActive()
+                               ? std::string(DailyHeaderText)
+                               : "LEVEL " + std::to_string(game->ActiveLevelData()->LevelIndex() + 1);
   ScreenManager* screens = ScreenManager::Instance();
   if (screens != nullptr && screens->CurrentScreenId() == "game") {
     // Already on the board (next level, or a restart): the number changes with the board.

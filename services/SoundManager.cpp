@@ -98,14 +98,6 @@ void SoundManager::Stop(SoundType type) {
   StopAllSounds(type, loopingAudioSources);
 }
 
-void SoundManager::SetColorBlindPatterns(bool isOn) {
-  if (colorBlindPatterns == isOn) {
-    return;
-  }
-  colorBlindPatterns = isOn;
-  SaveManager::RequestSave();
-}
-
 void SoundManager::SetSoundTypeOnOff(SoundType type, bool isOn) {
   if (type == SoundType::Music) {
     if (isMusicOn == isOn) {
@@ -130,7 +122,6 @@ SaveMap SoundManager::Save() {
   SaveMap section;
   section.Add("is_music_on", isMusicOn);
   section.Add("is_sound_effects_on", isSoundEffectsOn);
-  section.Add("color_blind_patterns", colorBlindPatterns);
   return section;
 }
 
@@ -149,7 +140,6 @@ bool SoundManager::LoadSave() {
   isSoundEffectsOn = true;
   section->ReadInto("is_music_on", isMusicOn);
   section->ReadInto("is_sound_effects_on", isSoundEffectsOn);
-  section->ReadInto("color_blind_patterns", colorBlindPatterns);
   return true;
 }
 

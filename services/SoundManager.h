@@ -32,10 +32,6 @@ public:
 
   bool IsMusicOn() const { return isMusicOn; }
   bool IsSoundEffectsOn() const { return isSoundEffectsOn; }
-  // Not a sound, but a setting of the same dialog, kept beside the sound switches: patterns drawn
-  // on the piece colours for players who do not tell some of them apart.
-  bool AreColorBlindPatternsOn() const { return colorBlindPatterns; }
-  void SetColorBlindPatterns(bool isOn);
 
   void Awake() override;
   void Start() override;
@@ -72,7 +68,6 @@ private:
   std::vector<PlayingSound> loopingAudioSources;
   bool isMusicOn = true;
   bool isSoundEffectsOn = true;
-  bool colorBlindPatterns = false;
 };
 
 }  // namespace Tovrek

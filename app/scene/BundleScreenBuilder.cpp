@@ -34,7 +34,7 @@ SceneObject* BuildPackListItemTemplate(SceneObject* templates, const std::string
   constexpr float TextCentre = TextLeft + TextWidth / 2;
   pack->nameText = LabelAt("Name", item, {0, 0.5f}, {TextCentre, 52}, {TextWidth, 72}, "", Theme::HeadingSize * 0.78f,
                            Theme::Text, TextAlignment::Left);
-  TextLabel* description = LabelAt("Description", item, {0, 0.5f}, {TextCentre, -38}, {TextWidth, 100}, "",
+  TextLabel* description = LabelAt("Description", item, {0, 0.5f}, {TextCentre, -28}, {TextWidth, 76}, "",
                                    Theme::CaptionSize, Theme::TextMuted, TextAlignment::TopLeft);
   description->wrap = true;
   pack->descriptionText = description;
@@ -65,6 +65,14 @@ SceneObject* BuildPackListItemTemplate(SceneObject* templates, const std::string
   pack->coinsAmountText =
       LabelAt("Amount", price, {0.5f, 0.5f}, {22, 0}, {120, 60}, "0", Theme::BodySize * 0.9f, Theme::Coin);
   pack->coinsLockedContainer = price;
+
+  // How hard the pack is, under the description; for a pack on sale, whether the coins reach it.
+  pack->difficultyText = LabelAt("Difficulty", item, {0, 0}, {TextCentre, 30}, {TextWidth, 36}, "",
+                                 Theme::CaptionSize * 0.8f, accent, TextAlignment::Left);
+  pack->affordText =
+      LabelAt("Afford", item, {1, 0}, {-160, 18}, {300, 40}, "", Theme::CaptionSize * 0.7f, Theme::Positive);
+  pack->affordableColor = Theme::Positive;
+  pack->unaffordableColor = Theme::TextMuted;
   return item;
 }
 

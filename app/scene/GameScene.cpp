@@ -6,6 +6,7 @@
 #include "ads/MobileAdsManager.h"
 #include "app/ServiceSeams.h"
 #include "app/Theme.h"
+#include "app/scene/ReducedMotionBinding.h"
 #include "app/scene/SceneBuilders.h"
 #include "app/scene/SceneKit.h"
 #include "engine/Canvas.h"
@@ -13,6 +14,7 @@
 #include "engine/io/PackagedData.h"
 #include "puzzle/Catalogue.h"
 #include "puzzle/GameManager.h"
+#include "puzzle/PlayerSettings.h"
 #include "services/CurrencyManager.h"
 #include "services/GameEventManager.h"
 #include "services/InvokeOnMainThread.h"
@@ -58,6 +60,8 @@ bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Part
   LevelListScreen* levelListScreen = BuildLevelListScreen(screensRoot, templates);
   TextLabel* hintPrice = nullptr;
   GameScreen* gameScreen = BuildGameScreen(screensRoot, templates, hintPrice);
+  DailyPuzzleScreen* dailyScreen = BuildDailyPuzzleScreen(screensRoot);
+  StatisticsScreen* statisticsScreen = BuildStatisticsScreen(screensRoot);
   TopBar* topBar = BuildTopBar(canvas);
 
   SceneObject* popupsRoot = SceneKit::Fill("Popups", canvas);
@@ -81,7 +85,7 @@ bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Part
   gameManager->services = ServiceSeams::GameManagerServices();
   auto* screenManager = managers->AddComponent<ScreenManager>();
   screenManager->homeScreenId = "main";
-  screenManager->screens = {mainScreen, bundleScreen, levelListScreen, gameScreen};
+  screenManager->screens = {mainScreen, bundleScreen, levelListScreen, gameScreen, dailyScreen, statisticsScreen};
   auto* popupManager = managers->AddComponent<PopupManager>();
   popupManager->popupInfos = {{"level_complete", levelComplete},    {"purchase_pack", purchasePack},
                               {"not_enough_coins", notEnough},      {"settings", settings},
@@ -89,6 +93,17 @@ bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Part
                               {"save_problem", saveProblem}};
   popupManager->popupInfos.push_back({BrokenLevelPopup::PopupId, brokenLevel});
   managers->AddComponent<SaveProblemNotice>();
+  auto* playerSettings = managers->AddComponent<PlayerSettings>();
+  {
+    std::vector<Popup*> popups;
+    for (const auto& info : popupManager->popupInfos) {
+      if (Popup* popup = info.popup.Get()) {
+        popups.push_back(popup);
+      }
+    }
+    BindReducedMotion(*playerSettings,
+                      {mainScreen, bundleScreen, levelListScreen, gameScreen, dailyScreen, statisticsScreen}, popups);
+  }
   auto* adsManager = managers->AddComponent<MobileAdsManager>();
   adsManager->consentPopupId = "consent";
   adsManager->showConsentPopup = true;  // a first start asks before any ad is requested

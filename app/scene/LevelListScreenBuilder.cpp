@@ -23,6 +23,13 @@ LevelListItem* BuildLevelListItemTemplate(SceneObject* templates) {
   level->completedColor = Theme::Panel;
   level->lockedColor = Theme::Track;
   level->brokenColor = Theme::Broken;
+  // The next level to play: an amber ring just outside the tile, which pulses. First among the
+  // tile's parts, so the number and the icons stay on top of it.
+  SceneObject* ring = Box("NextRing", item, {0.5f, 0.5f}, {0, 0}, {ItemSize + 20, ItemSize + 20});
+  Image* ringImage = Paint(ring, Theme::Accent, SpriteShape::RoundedRectangle, 52);
+  ringImage->sprite.outlineWidth = 10;
+  ringImage->raycastTarget = false;
+  level->nextMarker = ringImage;
   level->levelNumberText =
       LabelAt("Number", item, {0.5f, 0.5f}, {0, 4}, {ItemSize, 110}, "1", Theme::HeadingSize * 1.1f, Theme::Text);
   SceneObject* check = CheckIcon(item, {62, -62}, 64);
@@ -31,6 +38,15 @@ LevelListItem* BuildLevelListItemTemplate(SceneObject* templates) {
   // The lock is drawn by its parts; the list item switches the graphics below the icon's image.
   Paint(lock, Color::Clear())->raycastTarget = false;
   level->lockedIcon = lock->GetComponent<Image>();
+
+  // A completed level's time, and a small bulb-coloured dot when hints were bought for it.
+  level->timeText =
+      LabelAt("Time", item, {0.5f, 0}, {-26, 32}, {120, 44}, "", Theme::CaptionSize * 0.8f, Theme::TextMuted);
+  SceneObject* hint = Box("HintMark", item, {0, 1}, {40, -40}, {34, 34});
+  Image* hintImage = Paint(hint, Theme::Accent, SpriteShape::Circle);
+  hintImage->raycastTarget = false;
+  LabelAt("Mark", hint, {0.5f, 0.5f}, {0, 1}, {34, 34}, "?", Theme::CaptionSize * 0.7f, Theme::AccentText);
+  level->hintIcon = hintImage;
   return level;
 }
 

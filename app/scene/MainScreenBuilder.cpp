@@ -31,10 +31,22 @@ MainScreen* BuildMainScreen(SceneObject* parent) {
       screens->Show("bundles");
     }
   });
-  MakeButton("SettingsButton", root, {0.5f, 0}, {0, 510}, {620, Theme::ButtonHeight}, Theme::SecondaryButton,
+  MakeButton("DailyButton", root, {0.5f, 0}, {0, 530}, {620, Theme::ButtonHeight}, Theme::PositiveButton,
+             "DAILY PUZZLE", [] {
+               if (ScreenManager* screens = ScreenManager::Instance()) {
+                 screens->Show("daily");
+               }
+             });
+  MakeButton("SettingsButton", root, {0.5f, 0}, {-160, 355}, {300, Theme::ButtonHeight}, Theme::SecondaryButton,
              "SETTINGS", [] {
                if (PopupManager* popups = PopupManager::Instance()) {
                  popups->Show("settings");
+               }
+             });
+  MakeButton("StatisticsButton", root, {0.5f, 0}, {160, 355}, {300, Theme::ButtonHeight}, Theme::SecondaryButton,
+             "STATISTICS", [] {
+               if (ScreenManager* screens = ScreenManager::Instance()) {
+                 screens->Show("statistics");
                }
              });
   LabelAt("Footer", root, {0.5f, 0}, {0, 150}, {1000, 60}, "Drag the pieces onto the grid", Theme::CaptionSize,

@@ -8,6 +8,7 @@
 #include "screens/BrokenLevelPopup.h"
 #include "screens/BundleScreen.h"
 #include "screens/ConsentPopup.h"
+#include "screens/DailyPuzzleScreen.h"
 #include "screens/GameScreen.h"
 #include "screens/LevelCompletePopup.h"
 #include "screens/LevelListScreen.h"
@@ -16,6 +17,7 @@
 #include "screens/PurchasePackPopup.h"
 #include "screens/SaveProblemPopup.h"
 #include "screens/SettingsPopup.h"
+#include "screens/StatisticsScreen.h"
 #include "screens/TopBar.h"
 
 namespace Tovrek::Tessary::SceneBuilders {
@@ -31,6 +33,8 @@ LevelListScreen* BuildLevelListScreen(Engine::SceneObject* parent, Engine::Scene
 // game manager (and so the price) exists.
 GameScreen* BuildGameScreen(Engine::SceneObject* parent, Engine::SceneObject* templates, Engine::TextLabel*& hintPrice);
 TopBar* BuildTopBar(Engine::SceneObject* parent);
+DailyPuzzleScreen* BuildDailyPuzzleScreen(Engine::SceneObject* parent);
+StatisticsScreen* BuildStatisticsScreen(Engine::SceneObject* parent);
 
 LevelCompletePopup* BuildLevelCompletePopup(Engine::SceneObject* parent);
 PurchasePackPopup* BuildPurchasePackPopup(Engine::SceneObject* parent);

@@ -115,20 +115,28 @@ NotEnoughCurrencyPopup* BuildNotEnoughCurrencyPopup(SceneObject* parent) {
 
 SettingsPopup* BuildSettingsPopup(SceneObject* parent) {
   SceneObject* panel = nullptr;
-  auto* popup = MakePopup<SettingsPopup>(parent, "SettingsPopup", {Theme::PopupWidth, 1100}, panel);
+  auto* popup = MakePopup<SettingsPopup>(parent, "SettingsPopup", {Theme::PopupWidth, 1420}, panel);
   Handle<SettingsPopup> self(popup);
   Title(panel, "SETTINGS");
-  popup->musicToggle = Switch(SettingRow(panel, "Music", 280));
-  popup->soundToggle = Switch(SettingRow(panel, "Sound effects", 120));
-  popup->colorPatternsToggle = Switch(SettingRow(panel, "Colour patterns", -40));
+  popup->musicToggle = Switch(SettingRow(panel, "Music", 450));
+  popup->soundToggle = Switch(SettingRow(panel, "Sound effects", 300));
+  popup->colorPatternsToggle = Switch(SettingRow(panel, "Colour patterns", 150));
+  popup->reducedMotionToggle = Switch(SettingRow(panel, "Reduced motion", 0));
   popup->consentPopupId = "consent";
-  MakeButton("AdChoicesButton", panel, {0.5f, 0.5f}, {0, -210}, {760, 130}, Theme::SecondaryButton, "AD CHOICES",
+  popup->statisticsScreenId = "statistics";
+  MakeButton("AdChoicesButton", panel, {0.5f, 0.5f}, {0, -160}, {760, 130}, Theme::SecondaryButton, "AD CHOICES",
              [self] {
                if (SettingsPopup* open = self.Get()) {
                  open->OnAdChoicesClicked();
                }
              });
-  CloseButton(popup, panel, {0, -410}, {640, 150}, "DONE", Theme::PrimaryButton);
+  MakeButton("StatisticsButton", panel, {0.5f, 0.5f}, {0, -310}, {760, 130}, Theme::SecondaryButton, "STATISTICS",
+             [self] {
+               if (SettingsPopup* open = self.Get()) {
+                 open->OnStatisticsClicked();
+               }
+             });
+  CloseButton(popup, panel, {0, -530}, {640, 150}, "DONE", Theme::PrimaryButton);
   return popup;
 }
 

@@ -134,11 +134,12 @@ TEST_F(ScriptDriverTest, WaitCountsGameSecondsAndStatePrintsEveryKey) {
   const auto state = nlohmann::json::parse(out.str());
   EXPECT_GE(state["time"].get<double>(), 0.5 - 1e-6);
   EXPECT_LE(state["time"].get<double>(), 0.5 + 1.5 / 60.0);
-  for (const char* key : {"frame", "time", "screen", "backStack", "popups", "header", "coins", "level", "placed",
-                          "hints", "progress", "unlockedPacks", "music", "sfx", "numLevelsTillAd", "ads"}) {
+  for (const char* key :
+       {"frame", "time", "screen", "backStack", "popups", "header", "coins", "level", "placed", "hints", "progress",
+        "unlockedPacks", "music", "sfx", "numLevelsTillAd", "ads", "reducedMotion", "daily", "statistics"}) {
     EXPECT_TRUE(state.contains(key)) << key;
   }
-  EXPECT_EQ(state.size(), 16u);
+  EXPECT_EQ(state.size(), 19u);
 }
 
 // PLAY at (100, 100)-(400, 220), centre (250, 160); something drawn after it may lie over it.

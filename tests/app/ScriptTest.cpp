@@ -63,9 +63,10 @@ TEST(Script, ErrorsNameTheLine) {
 
 TEST(LaunchOptions, ReadsEveryOptionAndRejectsBadOnes) {
   std::string error;
-  auto options = LaunchOptions::Parse({"--headless", "--data-dir", "/tmp/d", "--assets", "/a", "--window", "720x1280",
-                                       "--fixed-dt", "0.02", "--seed", "42", "--script", "s.txt"},
-                                      error);
+  auto options =
+      LaunchOptions::Parse({"--headless", "--data-dir", "/tmp/d", "--assets", "/a", "--window", "720x1280",
+                            "--fixed-dt", "0.02", "--seed", "42", "--script", "s.txt", "--date", "2027-03-01"},
+                           error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
   EXPECT_EQ(options->dataDir, "/tmp/d");
@@ -75,10 +76,12 @@ TEST(LaunchOptions, ReadsEveryOptionAndRejectsBadOnes) {
   EXPECT_FLOAT_EQ(*options->fixedDt, 0.02f);
   EXPECT_EQ(*options->seed, 42u);
   EXPECT_EQ(options->scriptPath, "s.txt");
+  EXPECT_EQ(options->date, 20878) << "days since 1970-01-01";
 
-  const std::vector<std::vector<std::string>> bad{{"--frobnicate"},    {"--window", "720"},  {"--window", "10x10"},
-                                                  {"--fixed-dt", "0"}, {"--seed", "-3"},     {"--script"},
-                                                  {"--autoplay", "0"}, {"--fixed-dt", "inf"}};
+  const std::vector<std::vector<std::string>> bad{
+      {"--frobnicate"},      {"--window", "720"}, {"--window", "10x10"}, {"--fixed-dt", "0"}, {"--seed", "-3"},
+      {"--script"},          {"--autoplay", "0"}, {"--fixed-dt", "inf"}, {"--date"},          {"--date", "2027-02-29"},
+      {"--date", "27-03-01"}};
   for (const auto& args : bad) {
     error.clear();
     EXPECT_FALSE(LaunchOptions::Parse(args, error)) << args[0];

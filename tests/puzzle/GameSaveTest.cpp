@@ -100,7 +100,8 @@ TEST_F(GameSave, TheSectionSurvivesARestart) {
             R"("level_save_datas":[)"
             R"({"id":"p_1","data":{"timestamp":"t1","placed_cell_positions":"1,0,-1,-1,0,1","hints_placed":[2,0]}},)"
             R"({"id":"p_2","data":{"timestamp":"t1","placed_cell_positions":"-1,-1,-1,-1,-1,-1","hints_placed":[]}}],)"
-            R"("num_levels_till_ad":-2,"last_ad_timestamp":1700000000000.25})");
+            R"("num_levels_till_ad":-2,"last_ad_timestamp":1700000000000.25,)"
+            R"("level_results":[{"id":"p_0","seconds":0,"hinted":false}]})");
   EndRun();
   EXPECT_NE(DecodedSave().find(R"("game":{"unlocked_packs":["paid"])"), std::string::npos) << DecodedSave();
 
@@ -210,7 +211,8 @@ TEST_F(GameSave, ADamagedLevelStateIsMendedWhereItIsPlayedAndKeptWhereItIsNot) {
             R"("level_save_datas":[)"
             R"({"id":"p_0","data":{"timestamp":"t1","placed_cell_positions":"0,0,-1,-1,-1,-1","hints_placed":[2]}},)"
             R"({"id":"p_1","data":{"timestamp":"t1","placed_cell_positions":"0,0,-1,-1,-1,-1","hints_placed":[1]}}],)"
-            R"("num_levels_till_ad":-2147483648,"last_ad_timestamp":0})");
+            R"("num_levels_till_ad":-2147483648,"last_ad_timestamp":0,)"
+            R"("level_results":[{"id":"p_2","seconds":0,"hinted":true}]})");
 
   // The pack whose mark was dropped starts from its first level.
   Complete(Pack(0, 2), 0);

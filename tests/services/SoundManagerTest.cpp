@@ -268,15 +268,13 @@ TEST_F(SoundManagerTest, UnknownIdLogsAndPlaysNothing) {
 TEST_F(SoundManagerTest, SwitchesSurviveIntoTheNextRun) {
   StartRun();
   manager->SetSoundTypeOnOff(SoundType::Music, false);
-  manager->SetColorBlindPatterns(true);
   scene->SendApplicationPause(true);
   const std::string text = Testing::ReadSaveText(SavePath());
-  EXPECT_EQ(text, R"({"sound_manager":{"is_music_on":false,"is_sound_effects_on":true,"color_blind_patterns":true}})");
+  EXPECT_EQ(text, R"({"sound_manager":{"is_music_on":false,"is_sound_effects_on":true}})");
 
   StartRun(text);
   EXPECT_FALSE(manager->IsMusicOn());
   EXPECT_TRUE(manager->IsSoundEffectsOn());
-  EXPECT_TRUE(manager->AreColorBlindPatternsOn());
   EXPECT_EQ(Looping(), (Names{"ambience"})) << "no music at start while it is off";
   manager->SetSoundTypeOnOff(SoundType::Music, true);
   EXPECT_EQ(Looping(), (Names{"ambience", "music"}));

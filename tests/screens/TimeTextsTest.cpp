@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "screens/LevelListItem.h"
+#include "screens/StatisticsScreen.h"
+
+using namespace Tovrek::Tessary;
+
+// The level list shows a solve's seconds; the statistics round the total down to minutes.
+TEST(TimeTexts, SecondsAndMinutesReadAsThePlayerExpects) {
+  const struct {
+    double seconds;
+    const char* levelTime;
+    const char* playTime;
+  } cases[] = {
+      {0, "0:00", "0 MIN"},
+      {7.9, "0:07", "0 MIN"},
+      {59.99, "0:59", "0 MIN"},
+      {83.4, "1:23", "1 MIN"},
+      {3599, "59:59", "59 MIN"},
+      {3600, "1:00:00", "1 H 00 MIN"},
+      {3 * 3600 + 5 * 60 + 9, "3:05:09", "3 H 05 MIN"},
+      {-5, "0:00", "0 MIN"},
+      {std::numeric_limits<double>::quiet_NaN(), "0:00", "0 MIN"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LevelListItem::FormatTime(c.seconds), c.levelTime) << c.seconds;
+    EXPECT_EQ(StatisticsScreen::PlayTimeText(c.seconds), c.playTime) << c.seconds;
+  }
+}
