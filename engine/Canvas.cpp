@@ -19,16 +19,26 @@ float Canvas::ScaleFactor() {
   return std::min(screen.x / ReferenceResolution.x, screen.y / ReferenceResolution.y);
 }
 
+Vec2 Canvas::Size() {
+  const float scale = ScaleFactor();
+  if (!widensToScreen || scale <= 0) {
+    return ReferenceResolution;
+  }
+  return {std::max(ReferenceResolution.x, Device::ScreenSize().x / scale), ReferenceResolution.y};
+}
+
 Vec2 Canvas::ScreenOffset() {
   const Vec2 screen = Device::ScreenSize();
   const float scale = ScaleFactor();
-  return {(screen.x - ReferenceResolution.x * scale) * 0.5f, (screen.y - ReferenceResolution.y * scale) * 0.5f};
+  const Vec2 size = Size();
+  return {std::max(0.0f, (screen.x - size.x * scale) * 0.5f), (screen.y - size.y * scale) * 0.5f};
 }
 
 Rect Canvas::ScreenRect() {
   const Vec2 offset = ScreenOffset();
   const float scale = ScaleFactor();
-  return {offset.x, offset.y, ReferenceResolution.x * scale, ReferenceResolution.y * scale};
+  const Vec2 size = Size();
+  return {offset.x, offset.y, size.x * scale, size.y * scale};
 }
 
 }  // namespace Tovrek::Engine

@@ -9,7 +9,8 @@ Rect UINode::ParentRect() const {
   const SceneObject* parentObject = ownerObject != nullptr ? ownerObject->Parent() : nullptr;
   if (parentObject == nullptr) {
     // Objects at the top of the scene sit in the reference area, origin at its bottom-left corner.
-    return {0, 0, Canvas::ReferenceResolution.x, Canvas::ReferenceResolution.y};
+    const Vec2 area = Canvas::Size();
+    return {0, 0, area.x, area.y};
   }
   return parentObject->Node().GetRect();
 }

@@ -10,6 +10,7 @@
 #include "app/scene/SceneKit.h"
 #include "engine/Canvas.h"
 #include "engine/io/PackagedData.h"
+#include "engine/ui/KeyClaim.h"
 #include "puzzle/Catalogue.h"
 #include "puzzle/GameManager.h"
 #include "services/CurrencyManager.h"
@@ -35,6 +36,8 @@ bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Part
   }
 
   // ---- The UI: screens, then the top bar over them, then the popups over everything.
+  // Every screen lays itself out for wide windows too, so the area follows the window's width.
+  Canvas::SetWidensToScreen(true);
   SceneObject* canvas = SceneObject::Create("Canvas");
   canvas->AddComponent<Canvas>();
   canvas->Node().Stretch();
@@ -50,6 +53,9 @@ bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Part
   LevelListScreen* levelListScreen = BuildLevelListScreen(screensRoot, templates);
   TextLabel* hintPrice = nullptr;
   GameScreen* gameScreen = BuildGameScreen(screensRoot, templates, hintPrice);
+  // The board is played with these keys; Tab still walks the game screen's buttons.
+  gameScreen->Owner()->AddComponent<KeyClaim>()->keys = {"left",   "right",        "up",    "down",
+                                                         "return", "keypad enter", "space", "backspace"};
   TopBar* topBar = BuildTopBar(canvas);
 
   SceneObject* popupsRoot = SceneKit::Fill("Popups", canvas);

@@ -101,8 +101,7 @@ void UIRenderer::Draw(Scene& scene) {
       DrawObject(*canvas->Owner(),
                  Placement{parent->Node().GetRect(), parent->Node().LocalToWorld(), FadeGroup::AlphaAt(*parent), true});
     } else {
-      DrawObject(*canvas->Owner(),
-                 Placement{{0, 0, Canvas::ReferenceResolution.x, Canvas::ReferenceResolution.y}, {}, 1.0f, false});
+      DrawObject(*canvas->Owner(), Placement{{0, 0, Canvas::Size().x, Canvas::Size().y}, {}, 1.0f, false});
     }
   }
   renderer.ResetClip();

@@ -1,0 +1,55 @@
+#include "ui/OrientationLayout.h"
+
+#include "engine/Canvas.h"
+
+namespace Tovrek {
+
+OrientationLayout::Placement OrientationLayout::Placement::Of(const Engine::UINode& node) {
+  return {node.anchorMin, node.anchorMax, node.pivot, node.anchoredPosition, node.sizeDelta};
+}
+
+OrientationLayout::Placement OrientationLayout::Placement::At(Engine::Vec2 anchor, Engine::Vec2 position,
+                                                              Engine::Vec2 size) {
+  return {anchor, anchor, {0.5f, 0.5f}, position, size};
+}
+
+void OrientationLayout::Placement::ApplyTo(Engine::UINode& node) const {
+  node.anchorMin = anchorMin;
+  node.anchorMax = anchorMax;
+  node.pivot = pivot;
+  node.anchoredPosition = anchoredPosition;
+  node.sizeDelta = sizeDelta;
+}
+
+void OrientationLayout::Add(Engine::UINode& node, const Placement& landscape) {
+  entries.push_back({&node, Placement::Of(node), landscape});
+  if (applied == Applied::Landscape) {
+    landscape.ApplyTo(node);
+  }
+}
+
+void OrientationLayout::OnEnable() { Follow(); }
+
+// Every frame rather than on a resize event: the screen size is read straight from the device,
+// which every backend updates its own way.
+void OrientationLayout::Update() { Follow(); }
+
+void OrientationLayout::Follow() {
+  const Applied wanted = Engine::Canvas::IsLandscape() ? Applied::Landscape : Applied::Portrait;
+  if (wanted == applied) {
+    return;
+  }
+  // Nothing to put back on the first look in portrait: the nodes are as authored.
+  const bool first = applied == Applied::Nothing;
+  applied = wanted;
+  if (!(first && wanted == Applied::Portrait)) {
+    for (const Entry& entry : entries) {
+      if (Engine::UINode* node = entry.node.Get()) {
+        (wanted == Applied::Landscape ? entry.landscape : entry.portrait).ApplyTo(*node);
+      }
+    }
+  }
+  onOrientationChanged.Invoke(wanted == Applied::Landscape);
+}
+
+}  // namespace Tovrek
