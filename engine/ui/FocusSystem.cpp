@@ -147,7 +147,11 @@ SceneObject* FocusSystem::Next(const std::vector<SceneObject*>& candidates, Scen
 }
 
 SceneObject* FocusSystem::Nearest(const std::vector<SceneObject*>& candidates, SceneObject* from, Vec2 direction) {
-  const Vec2 origin = WorldCentre(*from);
+  const Rect bounds = WorldBounds(*from);
+  const Vec2 origin = bounds.Center();
+  // Only what lies past the focused button's own edge that way: a neighbour of the same row a
+  // little lower is not "down".
+  const float edge = std::fabs(direction.x) * bounds.width * 0.5f + std::fabs(direction.y) * bounds.height * 0.5f;
   SceneObject* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
   for (SceneObject* candidate : candidates) {
@@ -156,7 +160,7 @@ SceneObject* FocusSystem::Nearest(const std::vector<SceneObject*>& candidates, S
     }
     const Vec2 offset = WorldCentre(*candidate) - origin;
     const float along = offset.x * direction.x + offset.y * direction.y;
-    if (along <= 1) {
+    if (along <= edge) {
       continue;  // level with it or behind it
     }
     const float across = std::fabs(offset.x * direction.y - offset.y * direction.x);
