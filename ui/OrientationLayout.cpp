@@ -21,10 +21,18 @@ void OrientationLayout::Placement::ApplyTo(Engine::UINode& node) const {
   node.sizeDelta = sizeDelta;
 }
 
-void OrientationLayout::Add(Engine::UINode& node, const Placement& landscape) {
-  entries.push_back({&node, Placement::Of(node), landscape});
+void OrientationLayout::Placement::ApplyHorizontallyTo(Engine::UINode& node) const {
+  node.anchorMin.x = anchorMin.x;
+  node.anchorMax.x = anchorMax.x;
+  node.pivot.x = pivot.x;
+  node.anchoredPosition.x = anchoredPosition.x;
+  node.sizeDelta.x = sizeDelta.x;
+}
+
+void OrientationLayout::Add(Engine::UINode& node, const Placement& landscape, bool horizontalOnly) {
+  entries.push_back({&node, Placement::Of(node), landscape, horizontalOnly});
   if (applied == Applied::Landscape) {
-    landscape.ApplyTo(node);
+    entries.back().horizontalOnly ? landscape.ApplyHorizontallyTo(node) : landscape.ApplyTo(node);
   }
 }
 
@@ -45,7 +53,8 @@ void OrientationLayout::Follow() {
   if (!(first && wanted == Applied::Portrait)) {
     for (const Entry& entry : entries) {
       if (Engine::UINode* node = entry.node.Get()) {
-        (wanted == Applied::Landscape ? entry.landscape : entry.portrait).ApplyTo(*node);
+        const Placement& placement = wanted == Applied::Landscape ? entry.landscape : entry.portrait;
+        entry.horizontalOnly ? placement.ApplyHorizontallyTo(*node) : placement.ApplyTo(*node);
       }
     }
   }

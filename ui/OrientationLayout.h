@@ -26,11 +26,15 @@ public:
     // At one anchor point of the parent, like the scene builders' boxes.
     static Placement At(Engine::Vec2 anchor, Engine::Vec2 position, Engine::Vec2 size);
     void ApplyTo(Engine::UINode& node) const;
+    // Only the horizontal half, leaving the vertical one to whoever else places the node (the
+    // safe area and the banner move a screen's top and bottom edges).
+    void ApplyHorizontallyTo(Engine::UINode& node) const;
   };
   struct Entry {
     Engine::Handle<Engine::UINode> node;
     Placement portrait;
     Placement landscape;
+    bool horizontalOnly = false;
   };
 
   std::vector<Entry> entries;
@@ -39,7 +43,7 @@ public:
   Engine::Action<bool> onOrientationChanged;
 
   // The node keeps its placement of now for portrait windows and takes `landscape` in wide ones.
-  void Add(Engine::UINode& node, const Placement& landscape);
+  void Add(Engine::UINode& node, const Placement& landscape, bool horizontalOnly = false);
   // Whether the landscape placements are the ones applied.
   bool LandscapeApplied() const { return applied == Applied::Landscape; }
 

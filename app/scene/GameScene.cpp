@@ -53,6 +53,9 @@ bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Part
   LevelListScreen* levelListScreen = BuildLevelListScreen(screensRoot, templates);
   TextLabel* hintPrice = nullptr;
   GameScreen* gameScreen = BuildGameScreen(screensRoot, templates, hintPrice);
+  // Until the game screen has a wide layout of its own it keeps its tall column in wide windows,
+  // where the board and the tray would otherwise stretch across the whole width.
+  SceneKit::CentredColumnInLandscape(gameScreen->Owner(), gameScreen->Owner(), Canvas::ReferenceResolution.x);
   // The board is played with these keys; Tab still walks the game screen's buttons.
   gameScreen->Owner()->AddComponent<KeyClaim>()->keys = {"left",   "right",        "up",    "down",
                                                          "return", "keypad enter", "space", "backspace"};

@@ -70,7 +70,7 @@ void CentredColumnInLandscape(SceneObject* screenRoot, SceneObject* object, floa
   column.pivot.x = 0.5f;
   column.anchoredPosition.x = 0;
   column.sizeDelta.x = width;
-  Orientation(screenRoot).Add(object->Node(), column);
+  Orientation(screenRoot).Add(object->Node(), column, true);
 }
 
 Button* MakeClickable(SceneObject* object, std::function<void()> onClick) {

@@ -68,4 +68,24 @@ TEST_F(OrientationLayoutTest, TheNodeFollowsTheWindowAcrossTheLineAndBack) {
   EXPECT_EQ(told, (std::vector<bool>{true, false, true})) << "once per crossing";
 }
 
+// A column that only narrows in wide windows keeps the top and bottom edges someone else set
+// (the banner's room) through every turn of the window.
+TEST_F(OrientationLayoutTest, AHorizontalOnlyEntryLeavesTheTopAndBottomEdgesAlone) {
+  UINode& node = button->Node();
+  node.Stretch();
+  auto* layout = root->AddComponent<OrientationLayout>();
+  OrientationLayout::Placement column = OrientationLayout::Placement::Of(node);
+  column.anchorMin.x = column.anchorMax.x = 0.5f;
+  column.sizeDelta.x = 1080;
+  layout->Add(node, column, true);
+  node.SetOffsetMin({node.OffsetMin().x, 192});  // the banner's room, set after the layout was made
+  for (const Vec2 screen : {Vec2{1600, 900}, Vec2{540, 960}, Vec2{1600, 900}}) {
+    Device::SetScreen(screen, 160);
+    scene.RunFrame(1.0f / 60);
+    EXPECT_FLOAT_EQ(node.OffsetMin().y, 192) << screen.x << "x" << screen.y;
+    EXPECT_FLOAT_EQ(node.OffsetMax().y, 0);
+    EXPECT_FLOAT_EQ(node.Size().x, screen.x > screen.y ? 1080 : Canvas::Size().x);
+  }
+}
+
 }  // namespace
