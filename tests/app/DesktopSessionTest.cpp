@@ -138,6 +138,25 @@ TEST_F(DesktopSession, TheKeyboardAloneReachesALevelAndEscapeLeadsBack) {
   EXPECT_EQ(after[0].y, tabbed[0].y);
 }
 
+// A level list keeps only the rows in view; going down it by keyboard scrolls it along, a row at a
+// time, well past the rows it showed at first.
+TEST_F(DesktopSession, TheArrowsGoDownALongListAndItScrollsAlong) {
+  const GameRun run = Run("keyboard-down-a-long-list.script");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const json dump = Dump("long-list.json");
+  const json* view = FindPath(dump, "Canvas/Screens/pack_levels_screen/LevelListViewport");
+  const json* list = FindPath(dump, "Canvas/Screens/pack_levels_screen/LevelListViewport/LevelList");
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(list, nullptr);
+  const std::vector<Box> ring = Ring(dump);
+  ASSERT_EQ(ring.size(), 1u);
+  EXPECT_TRUE(BoxOf(*view).Contains(ring[0])) << "the focused row is in view";
+  EXPECT_LT(BoxOf(*list).y, BoxOf(*view).y - 500) << "the list has scrolled";
+  // Rows are 200 high, 30 apart, under 20 of padding: the ring's row is the eighth.
+  const double row = (ring[0].CentreY() - BoxOf(*list).y - 20 - 100) / 230;
+  EXPECT_NEAR(row, 7, 0.01);
+}
+
 // A sideways drag over the pack list pages to the next or the previous bundle; a drag mostly
 // upwards, even a little sideways, does not, and nothing pages past the last bundle.
 TEST_F(DesktopSession, ASwipePagesTheBundlesAndAScrollDoesNot) {
