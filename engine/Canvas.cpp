@@ -14,31 +14,32 @@ void Canvas::Awake() {
   node.pivot = {0.5f, 0.5f};
 }
 
-float Canvas::ScaleFactor() {
+Vec2 Canvas::ReferenceSize() {
   const Vec2 screen = Device::ScreenSize();
-  return std::min(screen.x / ReferenceResolution.x, screen.y / ReferenceResolution.y);
+  if (screen.x > screen.y && screen.y > 0) {
+    return {ReferenceResolution.y * screen.x / screen.y, ReferenceResolution.y};
+  }
+  return ReferenceResolution;
 }
 
-Vec2 Canvas::Size() {
-  const float scale = ScaleFactor();
-  if (!widensToScreen || scale <= 0) {
-    return ReferenceResolution;
-  }
-  return {std::max(ReferenceResolution.x, Device::ScreenSize().x / scale), ReferenceResolution.y};
+float Canvas::ScaleFactor() {
+  const Vec2 screen = Device::ScreenSize();
+  const Vec2 reference = ReferenceSize();
+  return std::min(screen.x / reference.x, screen.y / reference.y);
 }
 
 Vec2 Canvas::ScreenOffset() {
   const Vec2 screen = Device::ScreenSize();
+  const Vec2 reference = ReferenceSize();
   const float scale = ScaleFactor();
-  const Vec2 size = Size();
-  return {std::max(0.0f, (screen.x - size.x * scale) * 0.5f), (screen.y - size.y * scale) * 0.5f};
+  return {(screen.x - reference.x * scale) * 0.5f, (screen.y - reference.y * scale) * 0.5f};
 }
 
 Rect Canvas::ScreenRect() {
   const Vec2 offset = ScreenOffset();
+  const Vec2 reference = ReferenceSize();
   const float scale = ScaleFactor();
-  const Vec2 size = Size();
-  return {offset.x, offset.y, size.x * scale, size.y * scale};
+  return {offset.x, offset.y, reference.x * scale, reference.y * scale};
 }
 
 }  // namespace Tovrek::Engine

@@ -9,8 +9,8 @@ Rect UINode::ParentRect() const {
   const SceneObject* parentObject = ownerObject != nullptr ? ownerObject->Parent() : nullptr;
   if (parentObject == nullptr) {
     // Objects at the top of the scene sit in the reference area, origin at its bottom-left corner.
-    const Vec2 area = Canvas::Size();
-    return {0, 0, area.x, area.y};
+    const Vec2 reference = Canvas::ReferenceSize();
+    return {0, 0, reference.x, reference.y};
   }
   return parentObject->Node().GetRect();
 }

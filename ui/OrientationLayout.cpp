@@ -36,6 +36,11 @@ void OrientationLayout::Add(Engine::UINode& node, const Placement& landscape, bo
   }
 }
 
+bool OrientationLayout::IsLandscape() {
+  const Engine::Vec2 area = Engine::Canvas::ReferenceSize();
+  return area.x > area.y;
+}
+
 void OrientationLayout::OnEnable() { Follow(); }
 
 // Every frame rather than on a resize event: the screen size is read straight from the device,
@@ -43,7 +48,7 @@ void OrientationLayout::OnEnable() { Follow(); }
 void OrientationLayout::Update() { Follow(); }
 
 void OrientationLayout::Follow() {
-  const Applied wanted = Engine::Canvas::IsLandscape() ? Applied::Landscape : Applied::Portrait;
+  const Applied wanted = IsLandscape() ? Applied::Landscape : Applied::Portrait;
   if (wanted == applied) {
     return;
   }

@@ -44,6 +44,8 @@ public:
 
   // The node keeps its placement of now for portrait windows and takes `landscape` in wide ones.
   void Add(Engine::UINode& node, const Placement& landscape, bool horizontalOnly = false);
+  // A window wider than tall, where the reference area widens with it (Canvas::ReferenceSize).
+  static bool IsLandscape();
   // Whether the landscape placements are the ones applied.
   bool LandscapeApplied() const { return applied == Applied::Landscape; }
 

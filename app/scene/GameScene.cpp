@@ -36,8 +36,6 @@ bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Part
   }
 
   // ---- The UI: screens, then the top bar over them, then the popups over everything.
-  // Every screen lays itself out for wide windows too, so the area follows the window's width.
-  Canvas::SetWidensToScreen(true);
   SceneObject* canvas = SceneObject::Create("Canvas");
   canvas->AddComponent<Canvas>();
   canvas->Node().Stretch();
@@ -53,12 +51,10 @@ bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Part
   LevelListScreen* levelListScreen = BuildLevelListScreen(screensRoot, templates);
   TextLabel* hintPrice = nullptr;
   GameScreen* gameScreen = BuildGameScreen(screensRoot, templates, hintPrice);
-  // Until the game screen has a wide layout of its own it keeps its tall column in wide windows,
-  // where the board and the tray would otherwise stretch across the whole width.
-  SceneKit::CentredColumnInLandscape(gameScreen->Owner(), gameScreen->Owner(), Canvas::ReferenceResolution.x);
-  // The board is played with these keys; Tab still walks the game screen's buttons.
-  gameScreen->Owner()->AddComponent<KeyClaim>()->keys = {"left",   "right",        "up",    "down",
-                                                         "return", "keypad enter", "space", "backspace"};
+  // The board is played with these keys; Tab still walks the game screen's buttons, and Space
+  // presses the one marked.
+  gameScreen->Owner()->AddComponent<KeyClaim>()->keys = {"left",   "right",        "up",       "down",
+                                                         "return", "keypad enter", "backspace"};
   TopBar* topBar = BuildTopBar(canvas);
 
   SceneObject* popupsRoot = SceneKit::Fill("Popups", canvas);

@@ -101,7 +101,8 @@ void UIRenderer::Draw(Scene& scene) {
       DrawObject(*canvas->Owner(),
                  Placement{parent->Node().GetRect(), parent->Node().LocalToWorld(), FadeGroup::AlphaAt(*parent), true});
     } else {
-      DrawObject(*canvas->Owner(), Placement{{0, 0, Canvas::Size().x, Canvas::Size().y}, {}, 1.0f, false});
+      DrawObject(*canvas->Owner(),
+                 Placement{{0, 0, Canvas::ReferenceSize().x, Canvas::ReferenceSize().y}, {}, 1.0f, false});
     }
   }
   renderer.ResetClip();

@@ -54,16 +54,6 @@ void Collect(const json& nodes, const std::string& name, std::vector<const json*
   }
 }
 
-// A node and everything below it.
-void CollectAll(const json& node, std::vector<const json*>& found) {
-  found.push_back(&node);
-  if (node.contains("children")) {
-    for (const json& child : node["children"]) {
-      CollectAll(child, found);
-    }
-  }
-}
-
 std::vector<Box> Boxes(const json& dump, const std::string& name) {
   std::vector<const json*> nodes;
   Collect(dump, name, nodes);
@@ -212,17 +202,4 @@ TEST_F(DesktopSession, AWindowTurnedWideAndBackKeepsEveryScreenWorking) {
   const auto firstRow = std::count_if(levels.begin(), levels.end(),
                                       [&](const Box& box) { return std::abs(box.y - levels.front().y) < 1; });
   EXPECT_EQ(firstRow, 7);
-
-  // The board and its tray stay inside the window rather than growing with its width.
-  const json game = Dump("wide-game.json");
-  const json* board = FindPath(game, "Canvas/Screens/game_screen/Board");
-  ASSERT_NE(board, nullptr);
-  std::vector<const json*> below;
-  CollectAll(*board, below);
-  ASSERT_GT(below.size(), 10u) << "the cells and pieces";
-  for (const json* node : below) {
-    const Box box = BoxOf(*node);
-    EXPECT_GE(box.y, 0) << (*node)["path"];
-    EXPECT_LE(box.y + box.h, 1920) << (*node)["path"];
-  }
 }

@@ -102,30 +102,28 @@ TEST_F(UINodeTest, ScreenConversionsFollowTheLetterbox) {
 
 namespace {
 
-// The area a game that lays itself out for wide windows draws in: as wide as the screen once the
-// screen is wider than 9:16, 1920 units high; narrower screens keep their bars above and below.
-TEST_F(UINodeTest, AWideningAreaFillsWideScreensAndKeepsTheBarsOfTallOnes) {
+// A window wider than tall is used from edge to edge: the area stays 1920 units high and grows as
+// wide as the window. Up to square the area keeps its authored width, with bars where the aspect
+// differs.
+TEST_F(UINodeTest, AWideWindowWidensTheAreaAndATallOneKeepsItsBars) {
   const struct {
     Vec2 screen;
-    bool widens;
     Vec2 area;
     Vec2 offset;
   } cases[] = {
-      {{1600, 900}, true, {1600 * 1920.0f / 900, 1920}, {0, 0}},
-      {{1600, 900}, false, {1080, 1920}, {(1600 - 1080 * 900.0f / 1920) / 2, 0}},
-      {{1080, 1080}, true, {1920, 1920}, {0, 0}},
-      {{540, 960}, true, {1080, 1920}, {0, 0}},
-      {{540, 1200}, true, {1080, 1920}, {0, 120}},
+      {{1600, 900}, {1600 * 1920.0f / 900, 1920}, {0, 0}},
+      {{1280, 720}, {1280 * 1920.0f / 720, 1920}, {0, 0}},
+      {{1080, 1080}, {1080, 1920}, {(1080 - 1080 * 1080.0f / 1920) / 2, 0}},
+      {{540, 960}, {1080, 1920}, {0, 0}},
+      {{540, 1200}, {1080, 1920}, {0, 120}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << (c.widens ? " widening" : " fixed"));
-    Canvas::SetWidensToScreen(c.widens);
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
     Device::SetScreen(c.screen, 160);
-    ExpectNear(Canvas::Size(), c.area, "area");
+    ExpectNear(Canvas::ReferenceSize(), c.area, "area");
     ExpectNear(Canvas::ScreenOffset(), c.offset, "offset");
-    EXPECT_EQ(Canvas::IsLandscape(), c.screen.x > c.screen.y && c.widens);
     // A node stretched over the top of the scene covers the area, and the area the screen less
-    // the bars: a point at the right edge of the screen lands on the right edge of the node.
+    // the bars: a point at the right edge of the area lands on the right edge of the node.
     SceneObject* whole = SceneObject::Create("whole");
     whole->Node().Stretch();
     ExpectNear(whole->Node().Size(), c.area, "stretched node");
@@ -133,7 +131,6 @@ TEST_F(UINodeTest, AWideningAreaFillsWideScreensAndKeepsTheBarsOfTallOnes) {
     EXPECT_NEAR(rightEdge.x, c.area.x / 2, 0.5f);
     SceneObject::Destroy(whole);
   }
-  Canvas::SetWidensToScreen(false);
 }
 
 }  // namespace

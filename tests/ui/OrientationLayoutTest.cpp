@@ -19,7 +19,6 @@ class OrientationLayoutTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Time::Reset();
-    Canvas::SetWidensToScreen(true);
     Device::SetScreen({540, 960}, 160);
     root = SceneObject::Create("root");
     root->AddComponent<Canvas>();
@@ -28,10 +27,7 @@ protected:
     button->Node().anchoredPosition = {0, 500};
     button->Node().sizeDelta = {600, 150};
   }
-  void TearDown() override {
-    Canvas::SetWidensToScreen(false);
-    Device::SetScreen({1080, 1920}, 160);
-  }
+  void TearDown() override { Device::SetScreen({1080, 1920}, 160); }
 
   Scene scene;
   SceneObject* root = nullptr;
@@ -84,7 +80,7 @@ TEST_F(OrientationLayoutTest, AHorizontalOnlyEntryLeavesTheTopAndBottomEdgesAlon
     scene.RunFrame(1.0f / 60);
     EXPECT_FLOAT_EQ(node.OffsetMin().y, 192) << screen.x << "x" << screen.y;
     EXPECT_FLOAT_EQ(node.OffsetMax().y, 0);
-    EXPECT_FLOAT_EQ(node.Size().x, screen.x > screen.y ? 1080 : Canvas::Size().x);
+    EXPECT_FLOAT_EQ(node.Size().x, screen.x > screen.y ? 1080 : Canvas::ReferenceSize().x);
   }
 }
 
