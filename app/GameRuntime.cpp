@@ -160,6 +160,7 @@ bool GameRuntime::Start(const SceneBuilder& buildScene) {
     ScriptDriver::Hooks hooks;
     hooks.out = &std::cout;
     hooks.pause = [&scene](bool paused) { scene.SendApplicationPause(paused); };
+    hooks.resize = [&platform](int width, int height) { return platform.TryResize(width, height); };
     hooks.screenshot = [&platform](const std::string& path, std::string& why) {
       if (!platform.SaveScreenshot(path)) {
         why = "see the log";

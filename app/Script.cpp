@@ -69,6 +69,14 @@ const std::unordered_map<std::string, Syntax>& Commands() {
          {"ROW", 0, Script::MaxPlaceValue, true}}}},
       {"give", {K::Give, 0, 0, true, "give CURRENCY AMOUNT", {}}},
       {"autoplay", {K::Autoplay, 1, 1, false, "autoplay N", {{"N", 1, Script::MaxAutoplayLevels, true}}}},
+      {"window",
+       {K::Window,
+        2,
+        2,
+        false,
+        "window WIDTH HEIGHT",
+        {{"WIDTH", Script::MinWindowSide, Script::MaxWindowSide, true},
+         {"HEIGHT", Script::MinWindowSide, Script::MaxWindowSide, true}}}},
   };
   return commands;
 }

@@ -29,6 +29,7 @@ struct ScriptCommand {
     Place,       // place INDEX COL ROW: drag piece INDEX so that its anchor lands on that cell
     Give,        // give CURRENCY AMOUNT (a test aid)
     Autoplay,    // autoplay N: play N levels from the pack on screen
+    Window,      // window WIDTH HEIGHT: resize the window (or offscreen surface), in pixels
   };
   Kind kind = Kind::Wait;
   int line = 0;
@@ -49,6 +50,8 @@ public:
   static constexpr double MaxPointerId = 99;    // -1 is the mouse
   static constexpr double MaxPlaceValue = 999;  // piece index, column and row
   static constexpr double MaxAutoplayLevels = 10000;
+  static constexpr double MinWindowSide = 64;  // pixels, as --window takes them
+  static constexpr double MaxWindowSide = 16384;
   static constexpr long long MaxGiveAmount = 1000000000;  // either way
 
   // Parses a whole script; on failure returns nullopt and an error naming the line.

@@ -1,6 +1,7 @@
 #include "app/ScriptDriver.h"
 
 #include <fstream>
+#include <string_view>
 
 #include "app/StateReport.h"
 #include "app/UiDump.h"
@@ -21,6 +22,19 @@ using Kind = ScriptCommand::Kind;
 
 namespace {
 constexpr int DefaultDragSteps = 10;
+
+// "shift+tab" is Tab with Shift held; every other name is the key alone.
+InputEvent KeyEvent(const std::string& name) {
+  constexpr std::string_view ShiftPrefix = "shift+";
+  InputEvent event;
+  event.type = InputEvent::Type::KeyDown;
+  event.key = name;
+  if (name.size() > ShiftPrefix.size() && name.compare(0, ShiftPrefix.size(), ShiftPrefix) == 0) {
+    event.key = name.substr(ShiftPrefix.size());
+    event.shift = true;
+  }
+  return event;
+}
 
 bool ShowsText(const SceneObject& object, const std::string& text) {
   for (TextLabel* label : object.GetComponentsInChildren<TextLabel>(false)) {
@@ -178,10 +192,7 @@ bool ScriptDriver::RunCurrent() {
       }
       started = true;
       if (command.kind == Kind::Key) {
-        InputEvent event;
-        event.type = InputEvent::Type::KeyDown;
-        event.key = command.text;
-        Input::Queue(event);
+        Input::Queue(KeyEvent(command.text));
       } else {
         QueuePointer(command.kind == Kind::Down   ? InputEvent::Type::PointerDown
                      : command.kind == Kind::Move ? InputEvent::Type::PointerMove
@@ -222,6 +233,11 @@ bool ScriptDriver::RunCurrent() {
     }
     case Kind::Pointer:
       pointerId = static_cast<int>(n[0]);
+      return true;
+    case Kind::Window:
+      if (!hooks.resize || !hooks.resize(static_cast<int>(n[0]), static_cast<int>(n[1]))) {
+        return Fail("the window cannot be resized");
+      }
       return true;
     case Kind::Pause:
     case Kind::Resume:

@@ -26,7 +26,8 @@ public:
   struct Hooks {
     std::function<bool(const std::string& path, std::string& error)> screenshot;
     std::function<void(bool paused)> pause;
-    std::ostream* out = nullptr;  // where `state` prints
+    std::function<bool(int width, int height)> resize;  // false when the size cannot be had
+    std::ostream* out = nullptr;                        // where `state` prints
   };
   enum class Status { Running, Finished, Failed };
 

@@ -14,8 +14,9 @@ struct InputEvent {
   Type type = Type::PointerMove;
   int pointerId = 0;  // mouse: -1; touches: the finger's index
   Vec2 position{};
-  Vec2 wheel{};     // wheel steps, y positive away from the user
-  std::string key;  // lower-case key name for KeyDown ("escape", "s", "f11")
+  Vec2 wheel{};        // wheel steps, y positive away from the user
+  std::string key;     // lower-case key name for KeyDown ("escape", "s", "f11")
+  bool shift = false;  // KeyDown: a Shift key was held
   bool isTouch = false;
 };
 

@@ -43,6 +43,9 @@ public:
   virtual AudioDevice& Audio() = 0;
   virtual void SetFullscreen(bool on) = 0;
   virtual bool IsFullscreen() const = 0;
+  // Asks for a window (or offscreen surface) of the size in pixels; the screen follows once the
+  // system has granted it. False when the size cannot be had.
+  virtual bool TryResize(int width, int height) = 0;
   // The drawing of the UI, for its clear colour and caches.
   virtual UIRenderer& UI() = 0;
 

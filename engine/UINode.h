@@ -11,8 +11,9 @@ namespace Tovrek::Engine {
 // of the parent), a pivot (a fraction of its own size), the pivot's offset from the anchor point,
 // and a size delta (how much larger it is than the area between its anchors). Local coordinates
 // have x to the right and y upwards, with the origin at the node's pivot. World coordinates are
-// canvas reference units (1080 × 1920, origin bottom-left); screen coordinates are pixels of the
-// window or offscreen surface, origin bottom-left, y upwards.
+// canvas reference units (1080 × 1920, or wider in a wide window: Canvas::ReferenceSize; origin
+// bottom-left); screen coordinates are pixels of the window or offscreen surface, origin
+// bottom-left, y upwards.
 class UINode : public ComponentOf<UINode> {
 public:
   Vec2 anchorMin{0.5f, 0.5f};

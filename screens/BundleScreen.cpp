@@ -120,6 +120,16 @@ void BundleScreen::OnRightButtonClicked() {
   UpdateUI(true);
 }
 
+void BundleScreen::OnSwipe(int direction) {
+  std::vector<BundleInfo>* bundles = Bundles();
+  const int count = bundles != nullptr ? static_cast<int>(bundles->size()) : 0;
+  if (direction < 0 && currentBundleIndex + 1 < count) {
+    OnRightButtonClicked();
+  } else if (direction > 0 && currentBundleIndex > 0) {
+    OnLeftButtonClicked();
+  }
+}
+
 void BundleScreen::UpdateUI(bool animate) {
   std::vector<BundleInfo>* bundles = Bundles();
   Engine::UINode* container = animate ? NonActivePackListContainer() : ActivePackListContainer();

@@ -54,6 +54,9 @@ public:
   void Show(bool back, bool immediate) override;
   void OnLeftButtonClicked();
   void OnRightButtonClicked();
+  // A swipe over the screen pages like the arrows: -1 (the finger went left) to the next bundle,
+  // +1 to the previous one; nothing past either end.
+  void OnSwipe(int direction);
 
 private:
   void SetBundleIndex(int index);

@@ -1,5 +1,8 @@
 #include "ui/Screen.h"
 
+#include <algorithm>
+
+#include "engine/SceneObject.h"
 #include "engine/UINode.h"
 #include "engine/ui/FadeGroup.h"
 #include "ui/IMobileAdsManager.h"
@@ -122,7 +125,10 @@ void Screen::StartFadeAnimation(const TransitionInfo& transitionInfo, bool show,
 }
 
 void Screen::StartSwipeAnimation(const TransitionInfo& transitionInfo, bool show, bool back, float duration) {
-  const float width = RectT()->GetRect().width;
+  // A screen narrower than the area it moves in (a column in a wide window) still comes from and
+  // goes to out of sight.
+  const Engine::SceneObject* parent = Owner()->Parent();
+  const float width = std::max(RectT()->GetRect().width, parent != nullptr ? parent->Node().GetRect().width : 0.0f);
   float from = 0;
   float to = 0;
   if (show) {

@@ -4,6 +4,7 @@
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/SwipeDetector.h"
 #include "engine/ui/VerticalLayout.h"
 #include "screens/PackListItem.h"
 #include "ui/ProgressBar.h"
@@ -82,6 +83,14 @@ BundleScreen* BuildBundleScreen(SceneObject* parent, SceneObject* templates) {
   auto* screen = MakeScreen<BundleScreen>(parent, "bundles");
   SceneObject* root = screen->Owner();
   Handle<BundleScreen> self(screen);
+  // Swipes page between the bundles anywhere on the screen, the pack list included (which keeps
+  // its up and down drags); the clear paint lets drags begin off the list too.
+  Paint(root, Color::Clear());
+  root->AddComponent<SwipeDetector>()->onSwipe.Add([self](int direction) {
+    if (BundleScreen* bundles = self.Get()) {
+      bundles->OnSwipe(direction);
+    }
+  });
 
   SceneObject* header = Box("BundleHeader", root, {0.5f, 1}, {0, -300}, {1000, 140});
   screen->bundleText =
@@ -106,6 +115,11 @@ BundleScreen* BuildBundleScreen(SceneObject* parent, SceneObject* templates) {
   screen->rightBundleButton = right;
 
   SceneObject* viewport = Fill("PackListViewport", root, 0, Theme::Margin, 0, 400);
+  // A wide window shows the packs two by two, each card as wide as in a tall one.
+  constexpr int LandscapeColumns = 2;
+  constexpr float PackWidth = 960;
+  CentredColumnInLandscape(root, viewport,
+                           PackWidth * LandscapeColumns + Theme::Margin * (LandscapeColumns - 1) + Theme::Margin * 2);
   Paint(viewport, Color::Clear());
   viewport->AddComponent<RectMask>();
   SceneObject* content = SceneObject::Create("PackList", viewport);
@@ -124,6 +138,19 @@ BundleScreen* BuildBundleScreen(SceneObject* parent, SceneObject* templates) {
   scroll->viewport = &viewport->Node();
   screen->packListContainer = &contentNode;
   screen->packListScrollRect = scroll;
+  Orientation(root).onOrientationChanged.Add([self](bool landscape) {
+    BundleScreen* bundles = self.Get();
+    if (bundles == nullptr) {
+      return;
+    }
+    // Both lists take turns during a page slide, so both follow the window.
+    for (UINode* list : {bundles->packListContainer.Get(), bundles->packListContainerClone.Get()}) {
+      if (auto* stack = list != nullptr ? list->Owner()->GetComponent<VerticalLayout>() : nullptr) {
+        stack->columns = landscape ? LandscapeColumns : 1;
+        stack->columnSpacing = Theme::Margin;
+      }
+    }
+  });
 
   const struct {
     const char* name;

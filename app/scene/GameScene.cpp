@@ -12,6 +12,7 @@
 #include "engine/Canvas.h"
 #include "engine/io/FileStorage.h"
 #include "engine/io/PackagedData.h"
+#include "engine/ui/KeyClaim.h"
 #include "puzzle/Catalogue.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/PlayerSettings.h"
@@ -62,6 +63,10 @@ bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Part
   GameScreen* gameScreen = BuildGameScreen(screensRoot, templates, hintPrice);
   DailyPuzzleScreen* dailyScreen = BuildDailyPuzzleScreen(screensRoot);
   StatisticsScreen* statisticsScreen = BuildStatisticsScreen(screensRoot);
+  // The board is played with these keys; Tab still walks the game screen's buttons, and Space
+  // presses the one marked.
+  gameScreen->Owner()->AddComponent<KeyClaim>()->keys = {"left",   "right",        "up",       "down",
+                                                         "return", "keypad enter", "backspace"};
   TopBar* topBar = BuildTopBar(canvas);
 
   SceneObject* popupsRoot = SceneKit::Fill("Popups", canvas);

@@ -12,6 +12,10 @@ using namespace SceneKit;
 namespace {
 
 constexpr float ItemSize = 200;
+constexpr float ItemSpacing = 30;
+constexpr int PortraitColumns = 4;
+// Five rows of seven hold a whole pack of 35 in a wide window.
+constexpr int LandscapeColumns = 7;
 
 LevelListItem* BuildLevelListItemTemplate(SceneObject* templates) {
   SceneObject* item = Box("level_list_item", templates, {0.5f, 0.5f}, {0, 0}, {ItemSize, ItemSize});
@@ -59,6 +63,8 @@ LevelListScreen* BuildLevelListScreen(SceneObject* parent, SceneObject* template
       LabelAt("PackName", root, {0.5f, 1}, {0, -300}, {1000, 120}, "", Theme::HeadingSize * 1.1f, Theme::Text);
 
   SceneObject* viewport = Fill("LevelListViewport", root, Theme::Margin, Theme::Margin, Theme::Margin, 390);
+  CentredColumnInLandscape(root, viewport,
+                           ItemSize * LandscapeColumns + ItemSpacing * (LandscapeColumns - 1) + Theme::Margin * 2);
   Paint(viewport, Color::Clear());
   viewport->AddComponent<RectMask>();
   SceneObject* content = SceneObject::Create("LevelList", viewport);
@@ -69,9 +75,9 @@ LevelListScreen* BuildLevelListScreen(SceneObject* parent, SceneObject* template
   contentNode.sizeDelta = {0, 0};
   auto* grid = content->AddComponent<GridLayout>();
   grid->cellSize = {ItemSize, ItemSize};
-  grid->spacing = {30, 30};
+  grid->spacing = {ItemSpacing, ItemSpacing};
   grid->constraint = GridLayout::Constraint::FixedColumnCount;
-  grid->constraintCount = 4;
+  grid->constraintCount = PortraitColumns;
   grid->childAlignment = ChildAlignment::UpperCenter;
   grid->padding = {0, 0, 20, 40};
   grid->fitContentHeight = true;
@@ -81,6 +87,12 @@ LevelListScreen* BuildLevelListScreen(SceneObject* parent, SceneObject* template
   screen->levelListContainer = &contentNode;
   screen->levelListScrollRect = scroll;
   screen->levelListItemPrefab = BuildLevelListItemTemplate(templates);
+  Handle<GridLayout> gridHandle(grid);
+  Orientation(root).onOrientationChanged.Add([gridHandle](bool landscape) {
+    if (GridLayout* levels = gridHandle.Get()) {
+      levels->constraintCount = landscape ? LandscapeColumns : PortraitColumns;
+    }
+  });
   return screen;
 }
 

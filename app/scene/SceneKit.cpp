@@ -54,6 +54,25 @@ TextLabel* LabelAt(const std::string& name, SceneObject* parent, Vec2 anchor, Ve
   return label;
 }
 
+OrientationLayout& Orientation(SceneObject* screenRoot) {
+  auto* layout = screenRoot->GetComponent<OrientationLayout>();
+  return layout != nullptr ? *layout : *screenRoot->AddComponent<OrientationLayout>();
+}
+
+void InLandscape(SceneObject* screenRoot, SceneObject* object, Vec2 anchor, Vec2 position, Vec2 size) {
+  Orientation(screenRoot).Add(object->Node(), OrientationLayout::Placement::At(anchor, position, size));
+}
+
+void CentredColumnInLandscape(SceneObject* screenRoot, SceneObject* object, float width) {
+  // Only the horizontal part changes, so the top and bottom edges stay where they were authored.
+  OrientationLayout::Placement column = OrientationLayout::Placement::Of(object->Node());
+  column.anchorMin.x = column.anchorMax.x = 0.5f;
+  column.pivot.x = 0.5f;
+  column.anchoredPosition.x = 0;
+  column.sizeDelta.x = width;
+  Orientation(screenRoot).Add(object->Node(), column, true);
+}
+
 Button* MakeClickable(SceneObject* object, std::function<void()> onClick) {
   auto* button = object->AddComponent<Button>();
   button->pressedTint = {0.82f, 0.82f, 0.82f, 1};

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "ui/OrientationLayout.h"
 
 namespace Tovrek::Tessary::SceneKit {
 
@@ -34,6 +35,15 @@ Engine::TextLabel* LabelAt(const std::string& name, Engine::SceneObject* parent,
 Engine::Button* MakeButton(const std::string& name, Engine::SceneObject* parent, Engine::Vec2 anchor,
                            Engine::Vec2 position, Engine::Vec2 size, const Theme::ButtonStyle& style,
                            const std::string& caption, std::function<void()> onClick);
+// The placements a screen takes in wide windows, kept on the screen's own object.
+OrientationLayout& Orientation(Engine::SceneObject* screenRoot);
+// In wide windows `object` sits at `anchor` + `position` with `size`; it keeps its own placement
+// in tall ones.
+void InLandscape(Engine::SceneObject* screenRoot, Engine::SceneObject* object, Engine::Vec2 anchor,
+                 Engine::Vec2 position, Engine::Vec2 size);
+// In wide windows `object` is a centred column `width` wide that keeps its authored top and
+// bottom edges (a list that would otherwise stretch across the whole window).
+void CentredColumnInLandscape(Engine::SceneObject* screenRoot, Engine::SceneObject* object, float width);
 // Gives an existing object the button behaviour and the press sound.
 Engine::Button* MakeClickable(Engine::SceneObject* object, std::function<void()> onClick);
 

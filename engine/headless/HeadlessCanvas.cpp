@@ -10,9 +10,14 @@
 
 namespace Tovrek::Engine {
 
-HeadlessCanvas::HeadlessCanvas(int width_, int height_, const std::string& assetsDir) : width(width_), height(height_) {
+HeadlessCanvas::HeadlessCanvas(int width_, int height_, const std::string& assetsDir_)
+    : width(width_), height(height_), assetsDir(assetsDir_) {
   // Before any texture exists, so that scaled pictures are filtered.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  Make();
+}
+
+void HeadlessCanvas::Make() {
   if (width <= 0 || height <= 0) {
     error = "the offscreen size must be positive";
     return;
@@ -32,12 +37,33 @@ HeadlessCanvas::HeadlessCanvas(int width_, int height_, const std::string& asset
   ui = std::make_unique<UIRenderer>(*renderer, assetsDir);
 }
 
-HeadlessCanvas::~HeadlessCanvas() {
+HeadlessCanvas::~HeadlessCanvas() { Free(); }
+
+void HeadlessCanvas::Free() {
   ui.reset();
   renderer.reset();
   if (surface != nullptr) {
     SDL_FreeSurface(surface);
+    surface = nullptr;
   }
+}
+
+bool HeadlessCanvas::TryResize(int newWidth, int newHeight) {
+  if (newWidth <= 0 || newHeight <= 0) {
+    return false;
+  }
+  // The caches belong to the old renderer; only the clear colour is the game's own choice.
+  const Color clear = ui != nullptr ? ui->clearColor : Color::Black();
+  Free();
+  width = newWidth;
+  height = newHeight;
+  error.clear();
+  Make();
+  if (ui != nullptr) {
+    ui->clearColor = clear;
+  }
+  Device::SetScreen({static_cast<float>(width), static_cast<float>(height)}, Device::Dpi());
+  return IsValid();
 }
 
 void HeadlessCanvas::Render(Scene& scene) {

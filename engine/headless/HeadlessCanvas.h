@@ -34,6 +34,9 @@ public:
   int Width() const { return width; }
   int Height() const { return height; }
 
+  // A new surface of the size (the old pixels and textures go), made the device's screen.
+  bool TryResize(int newWidth, int newHeight);
+
   // Makes this the device's screen and draws the scene on it.
   void Render(Scene& scene);
   // The pixel at screen position (x, y): pixels from the left and from the bottom, like every
@@ -45,8 +48,12 @@ public:
   UIRenderer& GetUIRenderer() { return *ui; }
 
 private:
+  void Make();
+  void Free();
+
   int width = 0;
   int height = 0;
+  std::string assetsDir;
   std::string error;
   SDL_Surface* surface = nullptr;
   std::unique_ptr<Renderer> renderer;

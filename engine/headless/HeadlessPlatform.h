@@ -23,6 +23,7 @@ public:
   AudioDevice& Audio() override { return audio; }
   void SetFullscreen(bool on) override { fullscreen = on; }
   bool IsFullscreen() const override { return fullscreen; }
+  bool TryResize(int width, int height) override { return canvas.TryResize(width, height); }
   UIRenderer& UI() override { return canvas.GetUIRenderer(); }
 
   HeadlessCanvas& Canvas() { return canvas; }

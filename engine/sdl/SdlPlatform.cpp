@@ -485,6 +485,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, bool& open) {
         InputEvent input;
         input.type = InputEvent::Type::KeyDown;
         input.key = KeyName(event.key.keysym.sym);
+        input.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
         Input::Queue(std::move(input));
       }
       break;
@@ -548,6 +549,18 @@ void SdlPlatform::SetFullscreen(bool on) {
   }
   fullscreen = on;
   UpdateScreen();
+}
+
+bool SdlPlatform::TryResize(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    return false;
+  }
+  if (IsFullscreen()) {
+    SetFullscreen(false);
+  }
+  SDL_SetWindowSize(window, width, height);
+  UpdateScreen();
+  return true;
 }
 
 }  // namespace Tovrek::Engine

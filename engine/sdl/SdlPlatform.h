@@ -37,6 +37,7 @@ public:
   AudioDevice& Audio() override;
   void SetFullscreen(bool on) override;
   bool IsFullscreen() const override;
+  bool TryResize(int width, int height) override;
   UIRenderer& UI() override { return *ui; }
 
   bool IsPaused() const { return paused; }

@@ -9,6 +9,7 @@
 #include "engine/Device.h"
 #include "engine/Scene.h"
 #include "engine/ui/FadeGroup.h"
+#include "engine/ui/FocusSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 
@@ -215,8 +216,10 @@ void EventSystem::Process(const InputEvent& event) {
   switch (event.type) {
     case InputEvent::Type::KeyDown:
       Device::PressKey(event.key);
+      FocusSystem::OnKeyDown(event);
       return;
     case InputEvent::Type::PointerDown: {
+      FocusSystem::OnPointerUsed();
       // A press whose up was lost (the window lost focus) ends where it last was.
       WithPointer(event.pointerId, [](PointerEventData& data) {
         HandleUp(data, data.position);
@@ -245,6 +248,7 @@ void EventSystem::Process(const InputEvent& event) {
       UpdatePrimary(event);
       return;
     case InputEvent::Type::Wheel: {
+      FocusSystem::OnPointerUsed();
       PointerEventData data;
       data.pointerId = event.pointerId;
       data.isTouch = false;
@@ -262,6 +266,7 @@ void EventSystem::Reset() {
   pressed.clear();
   primaryTouchId = NoTouch;
   Input::Primary() = Input::PointerState{};
+  FocusSystem::Reset();
   ++resetCount;
 }
 

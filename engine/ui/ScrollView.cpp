@@ -5,6 +5,7 @@
 
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollIndicator.h"
 
 namespace Tovrek::Engine {
@@ -106,13 +107,25 @@ float ScrollView::PointerY(const PointerEventData& eventData) const {
   return Viewport().ScreenToLocal(eventData.position).y;
 }
 
-void ScrollView::OnInitializePotentialDrag(PointerEventData& /*eventData*/) {
+void ScrollView::OnInitializePotentialDrag(PointerEventData& eventData) {
   velocity = 0;  // a finger on a flinging list stops it
+  if (eventData.pointerId == passedPointerId) {
+    passedTo = nullptr;  // a new press of that pointer: its passed drag has long ended
+  }
 }
 
 void ScrollView::OnBeginDrag(PointerEventData& eventData) {
   if (dragging || !CanScroll()) {
     return;  // a second finger does not take over the list
+  }
+  const Vec2 moved = eventData.position - eventData.pressPosition;
+  if (passesSidewaysDrags && !passedTo && std::fabs(moved.x) > std::fabs(moved.y) && Owner()->Parent() != nullptr) {
+    if (SceneObject* above = EventSystem::FindHandler<IDragHandler>(Owner()->Parent())) {
+      passedTo = above;
+      passedPointerId = eventData.pointerId;
+      EventSystem::Execute(above, eventData, &IBeginDragHandler::OnBeginDrag);
+      return;
+    }
   }
   dragging = true;
   dragPointerId = eventData.pointerId;
@@ -122,6 +135,10 @@ void ScrollView::OnBeginDrag(PointerEventData& eventData) {
 }
 
 void ScrollView::OnDrag(PointerEventData& eventData) {
+  if (SceneObject* above = passedTo.Get(); above != nullptr && eventData.pointerId == passedPointerId) {
+    EventSystem::Execute(above, eventData, &IDragHandler::OnDrag);
+    return;
+  }
   if (!dragging || eventData.pointerId != dragPointerId) {
     return;
   }
@@ -142,6 +159,12 @@ void ScrollView::OnDrag(PointerEventData& eventData) {
 }
 
 void ScrollView::OnEndDrag(PointerEventData& eventData) {
+  if (passedTo && eventData.pointerId == passedPointerId) {
+    SceneObject* above = passedTo.Get();
+    passedTo = nullptr;
+    EventSystem::Execute(above, eventData, &IEndDragHandler::OnEndDrag);
+    return;
+  }
   if (dragging && eventData.pointerId == dragPointerId) {
     dragging = false;
   }
@@ -232,6 +255,7 @@ void ScrollView::OnEnable() {
 
 void ScrollView::OnDisable() {
   dragging = false;
+  passedTo = nullptr;
   velocity = 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/Action.h"
 #include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/SceneObject.h"
 #include "engine/UINode.h"
 #include "engine/ui/PointerHandlers.h"
 
@@ -37,6 +39,9 @@ public:
   // The fraction of the fling speed kept after one second.
   float decelerationRate = 0.135f;
   float scrollSensitivity = 60;  // reference units per wheel step
+  // A drag that sets off more sideways than up or down is not the list's: it goes to the nearest
+  // drag handler above the view (a swipe between pages), when there is one.
+  bool passesSidewaysDrags = true;
   // Adds a ScrollIndicator at start, so that a long list shows where the player is in it.
   bool showIndicator = true;
   // Runs in the frame's update when the offset or the sizes changed, with the vertical
@@ -79,6 +84,9 @@ private:
 
   bool dragging = false;
   int dragPointerId = 0;
+  // The handler above that took a sideways drag, for the rest of that drag.
+  Handle<SceneObject> passedTo;
+  int passedPointerId = 0;
   float pointerStartY = 0;
   float offsetAtDragStart = 0;
   float velocity = 0;

@@ -31,6 +31,8 @@ public:
   AudioDevice& Audio() override;
   void SetFullscreen(bool on) override;
   bool IsFullscreen() const override;
+  // The page's viewport sets the canvas size; the game cannot choose it.
+  bool TryResize(int, int) override { return false; }
   UIRenderer& UI() override;
 
   // From the page's events.

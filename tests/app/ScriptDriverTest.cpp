@@ -127,6 +127,38 @@ TEST_F(ScriptDriverTest, DragDeliversDownMovesAndUpOnSeparateFrames) {
   EXPECT_NEAR(end.y, 300, 1e-3);
 }
 
+// "shift+" before a key's name holds Shift with it; every other name, a plus sign in it or not,
+// is the key alone, as before.
+TEST_F(ScriptDriverTest, KeysArriveByNameWithShiftWhenAsked) {
+  std::vector<InputEvent> seen;
+  Runtime::Wire(scene, {.input = false, .layout = false});
+  scene.GetHooks().input = [&] {
+    for (auto& e : Input::TakeAll()) seen.push_back(e);
+  };
+  std::string error;
+  ASSERT_EQ(Play("key shift+tab\nkey tab\nkey escape\nkey shift+\nkey keypad +\n", error),
+            ScriptDriver::Status::Finished)
+      << error;
+  const struct {
+    const char* key;
+    bool shift;
+  } expected[] = {{"tab", true}, {"tab", false}, {"escape", false}, {"shift+", false}, {"keypad +", false}};
+  ASSERT_EQ(seen.size(), std::size(expected));
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].type, InputEvent::Type::KeyDown);
+    EXPECT_EQ(seen[i].key, expected[i].key);
+    EXPECT_EQ(seen[i].shift, expected[i].shift) << expected[i].key;
+  }
+}
+
+// Where nothing can resize the window, the script stops at the line that asked.
+TEST_F(ScriptDriverTest, AWindowThatCannotBeResizedFailsTheLine) {
+  std::string error;
+  EXPECT_EQ(Play("frames 1\nwindow 1600 900\n", error), ScriptDriver::Status::Failed);
+  EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+  EXPECT_NE(error.find("cannot be resized"), std::string::npos) << error;
+}
+
 TEST_F(ScriptDriverTest, WaitCountsGameSecondsAndStatePrintsEveryKey) {
   std::ostringstream out;
   std::string error;

@@ -182,6 +182,9 @@ TEST(Script, NumbersOutsideTheirRangeAreRefused) {
        "script line 1: bad value: AMOUNT is 1000000001, not a whole number from -1000000000"},
       {"give coins -99999999999999999999\n", "script line 1: bad value: AMOUNT is -99999999999999999999"},
       {"give coins 12x\n", "script line 1: bad value: AMOUNT is 12x"},
+      {"window 63 900\n", "script line 1: bad value: WIDTH is 63, not a whole number from 64 to 16384"},
+      {"window 1600 16385\n", "script line 1: bad value: HEIGHT is 16385"},
+      {"window 1600.5 900\n", "script line 1: bad value: WIDTH is 1600.5"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -202,6 +205,7 @@ TEST(Script, NumbersAtTheEndsOfTheirRangeAreTaken) {
       {"pointer 99\n", {99}},
       {"place 999 999 999\n", {999, 999, 999}},
       {"autoplay 10000\n", {10000}},
+      {"window 64 16384\n", {64, 16384}},
   };
   for (const auto& c : cases) {
     std::string error;

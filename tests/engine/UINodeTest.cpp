@@ -99,3 +99,38 @@ TEST_F(UINodeTest, ScreenConversionsFollowTheLetterbox) {
   EXPECT_TRUE(child->Node().ContainsScreenPoint(screen + Vec2{49, -49} * scale));
   EXPECT_FALSE(child->Node().ContainsScreenPoint(screen + Vec2{51, 0} * scale));
 }
+
+namespace {
+
+// A window wider than tall is used from edge to edge: the area stays 1920 units high and grows as
+// wide as the window. Up to square the area keeps its authored width, with bars where the aspect
+// differs.
+TEST_F(UINodeTest, AWideWindowWidensTheAreaAndATallOneKeepsItsBars) {
+  const struct {
+    Vec2 screen;
+    Vec2 area;
+    Vec2 offset;
+  } cases[] = {
+      {{1600, 900}, {1600 * 1920.0f / 900, 1920}, {0, 0}},
+      {{1280, 720}, {1280 * 1920.0f / 720, 1920}, {0, 0}},
+      {{1080, 1080}, {1080, 1920}, {(1080 - 1080 * 1080.0f / 1920) / 2, 0}},
+      {{540, 960}, {1080, 1920}, {0, 0}},
+      {{540, 1200}, {1080, 1920}, {0, 120}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+    Device::SetScreen(c.screen, 160);
+    ExpectNear(Canvas::ReferenceSize(), c.area, "area");
+    ExpectNear(Canvas::ScreenOffset(), c.offset, "offset");
+    // A node stretched over the top of the scene covers the area, and the area the screen less
+    // the bars: a point at the right edge of the area lands on the right edge of the node.
+    SceneObject* whole = SceneObject::Create("whole");
+    whole->Node().Stretch();
+    ExpectNear(whole->Node().Size(), c.area, "stretched node");
+    const Vec2 rightEdge = whole->Node().ScreenToLocal({c.screen.x - c.offset.x, c.screen.y / 2});
+    EXPECT_NEAR(rightEdge.x, c.area.x / 2, 0.5f);
+    SceneObject::Destroy(whole);
+  }
+}
+
+}  // namespace

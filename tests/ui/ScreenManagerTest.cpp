@@ -343,6 +343,23 @@ TEST_F(ScreenManagerTest, SwipesMoveForwardToTheLeftAndBackToTheRight) {
   EXPECT_EQ(transitions["bundles"], "HSH");
 }
 
+// A screen that is a narrow column in the middle of its area slides by the whole area, so that it
+// starts and ends out of sight rather than beside the middle.
+TEST_F(ScreenManagerTest, ANarrowScreenSlidesByTheWholeWidthOfItsArea) {
+  Build(Screen::TransitionInfo::Type::Swipe);
+  UINode& column = screens["bundles"]->Owner()->Node();
+  column.anchorMin.x = column.anchorMax.x = 0.5f;
+  column.sizeDelta.x = 400;
+  Frames(2);
+  manager->Show("bundles");
+  EXPECT_FLOAT_EQ(X("bundles"), 1080);
+  Frames(4);
+  EXPECT_FLOAT_EQ(X("bundles"), 0);
+  manager->Back();
+  Frames(4);
+  EXPECT_FLOAT_EQ(X("bundles"), 1080) << "gone to the right, past the edge";
+}
+
 TEST_F(ScreenManagerTest, FadeShowsAndHidesAndUnanimatedSwitchesAreAtOnce) {
   Build();
   Frames(2);

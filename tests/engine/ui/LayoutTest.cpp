@@ -160,14 +160,17 @@ TEST_F(LayoutTest, VerticalStacksChildrenAtTheirOwnHeights) {
     ChildAlignment alignment;
     std::vector<Vec2> expected;
     float width;
+    int columns = 1;
   };
   // Children 100, 50 and 200 tall and 300 wide, spacing 10, padding left 20 right 30 top 40 in a
-  // 600 × 1000 node.
+  // 600 × 1000 node; two columns are 250 wide with 50 between them, a row as tall as its tallest.
   const Case cases[] = {
       {"top-left", false, ChildAlignment::UpperLeft, {{170, -90}, {170, -175}, {170, -310}}, 300},
       {"stretched to the width", true, ChildAlignment::UpperLeft, {{295, -90}, {295, -175}, {295, -310}}, 550},
       {"right", false, ChildAlignment::UpperRight, {{420, -90}, {420, -175}, {420, -310}}, 300},
       {"middle: the stack is centred", false, ChildAlignment::MiddleLeft, {{170, -385}, {170, -470}, {170, -605}}, 300},
+      {"two columns, stretched", true, ChildAlignment::UpperLeft, {{145, -90}, {445, -65}, {145, -250}}, 250, 2},
+      {"two columns", false, ChildAlignment::UpperLeft, {{170, -90}, {470, -65}, {170, -250}}, 300, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -177,6 +180,8 @@ TEST_F(LayoutTest, VerticalStacksChildrenAtTheirOwnHeights) {
     layout->padding = {20, 30, 40, 0};
     layout->childAlignment = c.alignment;
     layout->controlChildWidth = c.controlWidth;
+    layout->columns = c.columns;
+    layout->columnSpacing = 50;
     auto children = Children(column, {{300, 100}, {300, 50}, {300, 200}});
     SceneObject* hidden = SceneObject::Create("hidden", column);
     hidden->Node().sizeDelta = {300, 999};
@@ -255,6 +260,7 @@ TEST_F(LayoutTest, SlotsSizeTheNodeForEverySlotAndPlaceOnlyTheSlottedChildren) {
     bool grid;
     float height;                // the fitted height for 1 000 slots
     std::vector<Vec2> expected;  // where slots 999, 0 and 500 go
+    int columns = 1;             // of a stack
   };
   const Case cases[] = {
       {"stack",
@@ -265,6 +271,11 @@ TEST_F(LayoutTest, SlotsSizeTheNodeForEverySlotAndPlaceOnlyTheSlottedChildren) {
        true,
        5 + 500 * 80 + 499 * 10 + 15,
        {{375, -(5 + 499 * 90 + 40)}, {125, -45}, {125, -(5 + 250 * 90 + 40)}}},
+      {"stack of two columns",
+       false,
+       5 + 500 * 80 + 499 * 10 + 15,
+       {{375, -(5 + 499 * 90 + 40)}, {125, -45}, {125, -(5 + 250 * 90 + 40)}},
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -279,6 +290,7 @@ TEST_F(LayoutTest, SlotsSizeTheNodeForEverySlotAndPlaceOnlyTheSlottedChildren) {
       auto* stack = content->AddComponent<VerticalLayout>();
       stack->spacing = 10;
       stack->controlChildWidth = true;
+      stack->columns = c.columns;
       layout = stack;
     }
     layout->padding = {0, 0, 5, 15};
@@ -297,17 +309,21 @@ TEST_F(LayoutTest, SlotsSizeTheNodeForEverySlotAndPlaceOnlyTheSlottedChildren) {
     outside->Node().anchoredPosition = {8, 8};
     Frame();
     EXPECT_FLOAT_EQ(content->Node().Size().y, c.height);
-    ExpectPositions(slotted, c.expected, c.grid ? Vec2{250, 80} : Vec2{500, 80});
+    ExpectPositions(slotted, c.expected, c.grid || c.columns == 2 ? Vec2{250, 80} : Vec2{500, 80});
     EXPECT_EQ(loose->Node().anchoredPosition, (Vec2{7, 7})) << "a child without a slot is left alone";
     EXPECT_EQ(outside->Node().anchoredPosition, (Vec2{8, 8})) << "a slot past the last is no place";
     const Rect last = layout->SlotRect(999);
-    EXPECT_FLOAT_EQ(last.y, 5 + (c.grid ? 499 : 999) * 90.0f);
+    EXPECT_FLOAT_EQ(last.y, 5 + (c.grid || c.columns == 2 ? 499 : 999) * 90.0f);
     EXPECT_FLOAT_EQ(last.height, 80);
 
     layout->ClearSlots();
     Frame();
-    EXPECT_FLOAT_EQ(content->Node().Size().y, c.grid ? 5 + 3 * 80 + 2 * 10 + 15 : 5 + 3 * 80 + 2 * 100 + 4 * 10 + 15)
-        << "without slots the children that exist count again";
+    // The three rows of 80 and two loose children of 100; two stacked columns pair them up, the
+    // row of a row and a loose child as tall as the loose one.
+    const float unslotted = c.grid           ? 5 + 3 * 80 + 2 * 10 + 15
+                            : c.columns == 2 ? 5 + 80 + 100 + 100 + 2 * 10 + 15
+                                             : 5 + 3 * 80 + 2 * 100 + 4 * 10 + 15;
+    EXPECT_FLOAT_EQ(content->Node().Size().y, unslotted) << "without slots the children that exist count again";
     SceneObject::Destroy(content);
     Frame();
   }
