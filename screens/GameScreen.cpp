@@ -1,9 +1,12 @@
 #include "screens/GameScreen.h"
 
+#include "engine/Device.h"
 #include "engine/ui/FadeGroup.h"
 #include "puzzle/GameManager.h"
 #include "services/GameEventManager.h"
 #include "services/SoundManager.h"
+#include "ui/PopupManager.h"
+#include "ui/ScreenManager.h"
 
 namespace Tovrek::Tessary {
 
@@ -32,7 +35,10 @@ void GameScreen::SetupGameArea() {
   LevelData* level = game->ActiveLevelData();
   LevelSaveData* save = game->ActiveLevelSaveData();
   if (level != nullptr && save != nullptr) {
+    // Pieces the board sends back from a saved state that does not fit are mends, not moves.
+    game->SetRecordingUndoSteps(false);
     area->SetupLevel(*level, *save);
+    game->SetRecordingUndoSteps(true);
   }
 }
 
@@ -46,6 +52,33 @@ void GameScreen::Update() {
   const bool spent = IsHintSpent();
   if (spent != hintShownSpent) {
     ShowHintSpent(spent);
+  }
+  const GameManager* game = GameManager::Instance();
+  const bool canUndo = game != nullptr && game->HasUndoStep();
+  if (canUndo != undoShownAvailable) {
+    ShowUndoAvailable(canUndo);
+  }
+  if (Engine::Device::KeyWentDown(UndoKey) && IsInFront()) {
+    OnUndoClicked();
+  }
+}
+
+bool GameScreen::IsInFront() const {
+  const ScreenManager* screens = ScreenManager::Exists() ? ScreenManager::Instance() : nullptr;
+  const PopupManager* popups = PopupManager::Exists() ? PopupManager::Instance() : nullptr;
+  return screens != nullptr && screens->CurrentScreenId() == Id() &&
+         (popups == nullptr || popups->ActivePopups().empty());
+}
+
+void GameScreen::ShowUndoAvailable(bool available) {
+  undoShownAvailable = available;
+  if (Engine::SceneObject* button = undoButton.Get()) {
+    // Dimmed, not disabled, like the spent hint: a press on it is still answered.
+    auto* fade = button->GetComponent<Engine::FadeGroup>();
+    if (fade == nullptr) {
+      fade = button->AddComponent<Engine::FadeGroup>();
+    }
+    fade->alpha = available ? 1.0f : spentHintAlpha;
   }
 }
 
@@ -85,6 +118,18 @@ void GameScreen::OnHintClicked() {
       area->DisplayHint(shapeIndex);
     }
   }
+}
+
+void GameScreen::OnUndoClicked() {
+  GameManager* game = GameManager::Instance();
+  if (game == nullptr || !game->TryUndo()) {
+    if (SoundManager* sounds = SoundManager::Instance()) {
+      sounds->Play(HintRefusedSoundId);
+    }
+    return;
+  }
+  // Rebuilt from the state, like a reset: the board never holds a position the state does not.
+  SetupGameArea();
 }
 
 void GameScreen::OnResetClicked() {

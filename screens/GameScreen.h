@@ -10,11 +10,12 @@
 
 namespace Tovrek::Tessary {
 
-// The screen ("game") that holds the board and the hint and reset buttons. The board is built
-// once and set up again for every level that starts and for every reset.
+// The screen ("game") that holds the board and the hint, undo and reset buttons. The board is
+// built once and set up again for every level that starts, every reset and every undo.
 class GameScreen : public Engine::ComponentOf<GameScreen, Screen> {
 public:
   static constexpr const char* HintRefusedSoundId = "hint-refused";
+  static constexpr const char* UndoKey = "ctrl+z";
 
   Engine::Handle<GameArea> gameArea;
   // The HINT button, its caption and its price. Once there is nothing left to hint, the button
@@ -23,21 +24,28 @@ public:
   Engine::Handle<Engine::SceneObject> hintCaption;
   Engine::Handle<Engine::SceneObject> hintPrice;
   float spentHintAlpha = 0.45f;
+  // The UNDO button, dimmed the same way while there is nothing to take back.
+  Engine::Handle<Engine::SceneObject> undoButton;
 
   void Initialize() override;
   void Update() override;
   // Whether every piece of the active level is hinted or lies right, so a hint has nothing to show.
   bool IsHintSpent() const;
-  // Bound to the hint and reset buttons.
+  // Bound to the hint, undo and reset buttons.
   void OnHintClicked();
+  void OnUndoClicked();
   void OnResetClicked();
   void OnLevelStarted(const std::string& eventId, const std::vector<std::any>& data);
 
 private:
   void SetupGameArea();
   void ShowHintSpent(bool spent);
+  void ShowUndoAvailable(bool available);
+  // Whether the board is what the player is looking at: on screen, no popup over it.
+  bool IsInFront() const;
 
   bool hintShownSpent = false;
+  bool undoShownAvailable = true;
   float hintCaptionX = 0;
 };
 

@@ -32,7 +32,8 @@ GameScreen* BuildGameScreen(SceneObject* parent, SceneObject* templates, TextLab
   BoardTemplates::Build(*area, boardTemplates);
   screen->gameArea = area;
 
-  Button* hint = MakeButton("HintButton", root, {0.5f, 0}, {-230, 160}, {420, Theme::ButtonHeight},
+  // HINT, UNDO and RESET side by side; HINT is the widest, as it carries its price.
+  Button* hint = MakeButton("HintButton", root, {0.5f, 0}, {-290, 160}, {400, Theme::ButtonHeight},
                             Theme::PrimaryButton, "", [self] {
                               if (GameScreen* game = self.Get()) {
                                 game->OnHintClicked();
@@ -49,7 +50,15 @@ GameScreen* BuildGameScreen(SceneObject* parent, SceneObject* templates, TextLab
   screen->hintCaption = caption->Owner();
   screen->hintPrice = price;
 
-  MakeButton("ResetButton", root, {0.5f, 0}, {230, 160}, {420, Theme::ButtonHeight}, Theme::SecondaryButton, "RESET",
+  Button* undo = MakeButton("UndoButton", root, {0.5f, 0}, {60, 160}, {260, Theme::ButtonHeight},
+                            Theme::SecondaryButton, "UNDO", [self] {
+                              if (GameScreen* game = self.Get()) {
+                                game->OnUndoClicked();
+                              }
+                            });
+  screen->undoButton = undo->Owner();
+
+  MakeButton("ResetButton", root, {0.5f, 0}, {350, 160}, {280, Theme::ButtonHeight}, Theme::SecondaryButton, "RESET",
              [self] {
                if (GameScreen* game = self.Get()) {
                  game->OnResetClicked();
