@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/BoardTemplates.h"
+#include "board/DropFeedback.h"
 #include "board/GameArea.h"
 #include "engine/Canvas.h"
 #include "engine/Device.h"
@@ -151,8 +152,12 @@ protected:
     Release(pointerId, finger);
     Settle();
   }
-  // Lets a released piece finish its glide into its cell or slot.
-  void Settle() { Frame(0.5f); }
+  // Lets a released piece finish its glide into its cell or slot (a refused one shakes first).
+  void Settle() {
+    for (int frame = 0; frame < 45; ++frame) {
+      Frame();
+    }
+  }
 
   Scene scene;
   GameEventManager* events = nullptr;
@@ -724,4 +729,63 @@ TEST_F(GameAreaPlayTest, AHintStandsForTheTwinStillToPlaceAndHidesWhileItsSpotIs
   ASSERT_EQ(area->Drag().ActivePiece().get(), &Piece(0));
   EXPECT_TRUE(covered.tileContainer->ActiveInHierarchy());
   Release(0, CellCentre(1, 1));
+}
+
+// Over the grid the shadow always shows where the piece would go: in red over a spot where it
+// does not fit (here the piece lying on (1,0)), in the piece's colour where it does. Let go, a
+// refused piece shakes before it glides back with a soft "no"; a piece that lands squashes.
+TEST_F(GameAreaPlayTest, ADropAnswersInRedWithAShakeWhereItCannotLandAndWithASquashWhereItLands) {
+  auto level = Level(0, false, 1, 3, {3, 4, 5});
+  const struct {
+    const char* what;
+    CellPos target;
+    bool lands;
+  } cases[] = {
+      {"on the free cell (2,0)", {2, 0}, true},
+      {"on the piece at (1,0)", {1, 0}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(level, {std::nullopt, CellPos(1, 0), std::nullopt});
+    sounds.clear();
+    Press(0, SlotCentre(0));
+    const Vec2 hang = TileCentre(0, 0) - SlotCentre(0);
+    const auto& preview = area->Drag().Preview();
+    ASSERT_TRUE(preview);
+    const auto previewColour = [&preview] { return preview->tiles.at(0)->tileBkg->color; };
+    const Color own = previewColour();
+    ASSERT_NE(own, DropFeedback::RefusedTint);
+
+    Move(0, CellCentre(1, 0) - hang);
+    EXPECT_TRUE(preview->tileContainer->ActiveSelf()) << "the shadow shows over a taken cell too";
+    EXPECT_TRUE(area->Drag().IsPreviewRefused());
+    EXPECT_EQ(previewColour(), DropFeedback::RefusedTint);
+    ExpectNear(preview->tiles.at(0)->Node().WorldPosition(), CellCentre(1, 0), "the red shadow on the taken cell");
+
+    const Vec2 finger = CellCentre(c.target.x, c.target.y) - hang;
+    Move(0, finger);
+    EXPECT_EQ(area->Drag().IsPreviewRefused(), !c.lands);
+    EXPECT_EQ(previewColour(), c.lands ? own : DropFeedback::RefusedTint) << "back to its own colour where it fits";
+    const Vec2 released = TileCentre(0, 0);
+    Release(0, finger);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"shape-selected", c.lands ? "shape-placed" : "drop-refused"}));
+
+    Frame(0.05f);
+    const UINode& node = Piece(0).tileContainer->Node();
+    if (c.lands) {
+      EXPECT_GT(node.localScale.x, node.localScale.y) << "squashed wide and flat as it lands";
+    } else {
+      EXPECT_GT(std::abs(node.rotationZ), 1.0f) << "shaking";
+      EXPECT_LT(Vec2::Distance(TileCentre(0, 0), released), 60.0f) << "shaking where it was let go";
+    }
+    Settle();
+    EXPECT_FLOAT_EQ(node.rotationZ, 0.0f);
+    EXPECT_FLOAT_EQ(node.localScale.x, node.localScale.y);
+    if (c.lands) {
+      EXPECT_TRUE(IsOnGrid(0));
+      ExpectNear(TileCentre(0, 0), CellCentre(2, 0), "in its cell");
+    } else {
+      EXPECT_TRUE(IsInTray(0)) << "gone back to its slot";
+    }
+  }
 }
