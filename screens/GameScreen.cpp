@@ -21,16 +21,41 @@ void GameScreen::Initialize() {
   if (GameEventManager* events = GameEventManager::Instance()) {
     events->RegisterEventHandler(GameEventManager::LevelStartedEventId,
                                  GameEventManager::EventHandler::Bind(this, &GameScreen::OnLevelStarted));
+    events->RegisterEventHandler(GameEventManager::ActiveLevelCompletedEventId,
+                                 GameEventManager::EventHandler::Bind(this, &GameScreen::OnActiveLevelCompleted));
   }
+  SetReducedMotion(celebration && celebration->IsReducedMotion());
 }
 
 void GameScreen::OnLevelStarted(const std::string&, const std::vector<std::any>&) { SetupGameArea(); }
+
+void GameScreen::OnActiveLevelCompleted(const std::string&, const std::vector<std::any>&) {
+  BoardCelebration* party = celebration.Get();
+  if (const GameArea* area = gameArea.Get(); party != nullptr && area != nullptr) {
+    party->Play(*area);
+  }
+}
+
+void GameScreen::SetReducedMotion(bool reduced) {
+  BoardCelebration* party = celebration.Get();
+  if (party != nullptr) {
+    party->SetReducedMotion(reduced);
+  }
+  // The popup waits for the celebration; a board without one opens it at once.
+  if (GameManager* game = GameManager::Instance()) {
+    game->SetLevelCompletePopupDelay(party != nullptr ? party->PauseSeconds() : 0.0f);
+  }
+}
 
 void GameScreen::SetupGameArea() {
   GameManager* game = GameManager::Instance();
   GameArea* area = gameArea.Get();
   if (game == nullptr || area == nullptr) {
     return;
+  }
+  // The celebration's tiles go back to the pools as the board is set up again: as they were.
+  if (BoardCelebration* party = celebration.Get()) {
+    party->Stop();
   }
   LevelData* level = game->ActiveLevelData();
   LevelSaveData* save = game->ActiveLevelSaveData();

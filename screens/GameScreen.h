@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardCelebration.h"
 #include "board/GameArea.h"
 #include "engine/Handle.h"
 #include "ui/Screen.h"
@@ -18,6 +19,8 @@ public:
   static constexpr const char* UndoKey = "ctrl+z";
 
   Engine::Handle<GameArea> gameArea;
+  // On the board's object; plays when the last piece lands, before the level complete popup.
+  Engine::Handle<BoardCelebration> celebration;
   // The HINT button, its caption and its price. Once there is nothing left to hint, the button
   // shows as spent: dimmed to spentHintAlpha, the price hidden and the caption centred.
   Engine::Handle<Engine::SceneObject> hintButton;
@@ -36,6 +39,10 @@ public:
   void OnUndoClicked();
   void OnResetClicked();
   void OnLevelStarted(const std::string& eventId, const std::vector<std::any>& data);
+  void OnActiveLevelCompleted(const std::string& eventId, const std::vector<std::any>& data);
+  // Less movement for players who ask for it: no wave or confetti, and a shorter pause before
+  // the level complete popup.
+  void SetReducedMotion(bool reduced);
 
 private:
   void SetupGameArea();

@@ -31,6 +31,7 @@ GameScreen* BuildGameScreen(SceneObject* parent, SceneObject* templates, TextLab
   SceneObject* boardTemplates = SceneObject::Create("BoardTemplates", templates);
   BoardTemplates::Build(*area, boardTemplates);
   screen->gameArea = area;
+  screen->celebration = board->AddComponent<BoardCelebration>();
 
   // HINT, UNDO and RESET side by side; HINT is the widest, as it carries its price.
   Button* hint = MakeButton("HintButton", root, {0.5f, 0}, {-290, 160}, {400, Theme::ButtonHeight},

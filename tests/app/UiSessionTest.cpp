@@ -85,6 +85,40 @@ TEST(UiSession, TheGiftIsCountedWhenItsCoinsAppearAndItsCelebrationTakesTheTaps)
   EXPECT_NE(FindPath(over, "Canvas/Popups/LevelCompletePopup/Panel/GiftBox/Lid"), nullptr) << "closed again";
 }
 
+// The gift waits in the middle of the screen to be opened: a press on the celebration (here
+// where NEXT LEVEL lies beneath it) opens it and reaches nothing under it; left alone it is
+// still closed a moment later, its coins not yet shown.
+TEST(UiSession, TheGiftWaitsForATapThatReachesNothingBeneath) {
+  const struct {
+    const char* script;
+    bool opened;
+  } cases[] = {
+      {"gift-tap.script", true},
+      {"gift-wait.script", false},
+  };
+  const std::string box = "Canvas/Popups/LevelCompletePopup/GiftOverlay/GiftBox";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const TempFolder scratch("gift-tap");
+    const fs::path& dataDir = scratch.Path();
+    const GameRun run = PlayIn(dataDir, c.script);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.states.size(), 1u);
+    EXPECT_EQ(run.states[0]["popups"], json::array({"level_complete"})) << "the press went through";
+    EXPECT_EQ(run.states[0]["level"], "squares_first_steps_4");
+    const int balance = run.states[0]["coins"].get<int>();
+
+    const json waiting = ReadDump(dataDir / "gift-waiting.json");
+    ASSERT_NE(FindPath(waiting, box), nullptr) << "arrived in the middle";
+    EXPECT_NE(FindPath(waiting, box + "/Lid"), nullptr) << "closed while it waits";
+
+    const json later = ReadDump(dataDir / "gift-later.json");
+    EXPECT_EQ(FindPath(later, box + "/Lid") == nullptr, c.opened);
+    EXPECT_EQ(FindPath(later, box + "/Contents") != nullptr, c.opened);
+    EXPECT_EQ(CoinCounter(later), std::to_string(c.opened ? balance : balance - 50));
+  }
+}
+
 TEST(UiSession, ABarClosedMidAnimationAgreesWithTheCounterOfTheNextShowing) {
   const TempFolder scratch("bar");
   const fs::path& dataDir = scratch.Path();

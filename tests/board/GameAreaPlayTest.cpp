@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardCelebration.h"
 #include "board/BoardTemplates.h"
 #include "board/DropFeedback.h"
 #include "board/GameArea.h"
@@ -786,6 +787,78 @@ TEST_F(GameAreaPlayTest, ADropAnswersInRedWithAShakeWhereItCannotLandAndWithASqu
       ExpectNear(TileCentre(0, 0), CellCentre(2, 0), "in its cell");
     } else {
       EXPECT_TRUE(IsInTray(0)) << "gone back to its slot";
+    }
+  }
+}
+
+// The last piece lands at (2,0): the wave starts there and reaches (0,0) later; the confetti
+// flies; and whether the celebration runs out or is stopped half-way (the next level set up), every
+// tile, which goes back to its pool, is left exactly as it was. With reduced motion nothing
+// moves and the pause before the popup is shorter.
+TEST_F(GameAreaPlayTest, TheCelebrationWavesFromTheLastPieceAndLeavesEveryTileAsItWas) {
+  auto level = Level(0, false, 1, 3, {3, 4, 5});
+  auto* celebration = board->AddComponent<BoardCelebration>();
+  const auto tileOf = [this](int piece) { return Piece(piece).tiles.at(0); };
+  const struct {
+    const char* what;
+    bool reducedMotion;
+    bool stopHalfWay;
+  } cases[] = {
+      {"run out", false, false},
+      {"stopped half-way", false, true},
+      {"reduced motion", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(level, {CellPos(0, 0), CellPos(1, 0), std::nullopt});
+    DragAnchorTo(SlotCentre(2), CellCentre(2, 0));
+    ASSERT_TRUE(IsOnGrid(2));
+    std::vector<Vec2> scales;
+    std::vector<Color> colours;
+    for (int piece = 0; piece < 3; ++piece) {
+      scales.push_back(tileOf(piece)->Node().localScale);
+      colours.push_back(tileOf(piece)->tileBkg->color);
+    }
+    const auto confettiFlying = [this] {
+      for (int i = 0; i < board->ChildCount(); ++i) {
+        if (board->Child(i)->Name() == "confetti" && board->Child(i)->ActiveSelf()) {
+          return true;
+        }
+      }
+      return false;
+    };
+
+    celebration->SetReducedMotion(c.reducedMotion);
+    celebration->Play(*area);
+    Frame(0.08f);
+    const float swellNear = tileOf(2)->Node().localScale.x / scales[2].x;
+    const float swellFar = tileOf(0)->Node().localScale.x / scales[0].x;
+    if (c.reducedMotion) {
+      EXPECT_FALSE(celebration->IsPlaying());
+      EXPECT_FLOAT_EQ(swellNear, 1.0f);
+      EXPECT_FALSE(confettiFlying());
+      EXPECT_LT(celebration->PauseSeconds(), BoardCelebration::Pause);
+      continue;
+    }
+    EXPECT_FLOAT_EQ(celebration->PauseSeconds(), BoardCelebration::Pause);
+    EXPECT_GT(swellNear, 1.02f) << "the last piece swells first";
+    EXPECT_LT(swellFar, swellNear) << "the far end is reached later";
+    EXPECT_NE(tileOf(2)->tileBkg->color, colours[2]) << "and brightens";
+    EXPECT_TRUE(confettiFlying());
+
+    if (c.stopHalfWay) {
+      Frame(0.2f);
+      celebration->Stop();
+    } else {
+      for (int frame = 0; frame < 90; ++frame) {
+        Frame();
+      }
+    }
+    EXPECT_FALSE(celebration->IsPlaying());
+    EXPECT_FALSE(confettiFlying());
+    for (int piece = 0; piece < 3; ++piece) {
+      EXPECT_EQ(tileOf(piece)->Node().localScale, scales[static_cast<std::size_t>(piece)]) << "piece " << piece;
+      EXPECT_EQ(tileOf(piece)->tileBkg->color, colours[static_cast<std::size_t>(piece)]) << "piece " << piece;
     }
   }
 }
