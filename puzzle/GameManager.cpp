@@ -41,6 +41,7 @@ void GameManager::Awake() {
   unlockedPacks.clear();
   packLastCompletedLevel.clear();
   levelSaveDatas.clear();
+  guidesShown.clear();
   if (!LoadSave()) {
     numLevelsTillAd = numLevelsBetweenAds;
     lastAdTimestamp = services.now();
@@ -391,6 +392,19 @@ void GameManager::ResetActiveLevel() {
   SaveManager::RequestSaveSoon();
 }
 
+void GameManager::MarkGuideShown(const std::string& guideId) {
+  if (guidesShown.size() < MaxGuideIds && guidesShown.insert(guideId).second) {
+    SaveManager::RequestSave();
+  }
+}
+
+void GameManager::ResetGuides() {
+  if (!guidesShown.empty()) {
+    guidesShown.clear();
+    SaveManager::RequestSave();
+  }
+}
+
 bool GameManager::IsActiveLevelUnfinished() const {
   if (activeLevelData == nullptr || activeLevelSaveData == nullptr) {
     return false;
@@ -469,6 +483,14 @@ SaveMap GameManager::Save() {
 
   section.Add("num_levels_till_ad", numLevelsTillAd);
   section.Add("last_ad_timestamp", lastAdTimestamp);
+  // Written once a guide has been shown, so a save from before guides reads back unchanged.
+  if (!guidesShown.empty()) {
+    SaveList guides;
+    for (const std::string& guideId : guidesShown) {
+      guides.items.emplace_back(guideId);
+    }
+    section.Add("guides_shown", std::move(guides));
+  }
   return section;
 }
 
@@ -550,6 +572,11 @@ bool GameManager::LoadSave() {
   if (droppedStates != 0) {
     Engine::Log::Warning("[GameManager] LoadSave | " + std::to_string(droppedStates) +
                          " saved states of levels that do not exist are dropped");
+  }
+  for (const Engine::JsonNode& element : section["guides_shown"].Elements()) {
+    if (const std::optional<std::string> guideId = element.String(); guideId && guidesShown.size() < MaxGuideIds) {
+      guidesShown.insert(*guideId);
+    }
   }
   numLevelsTillAd = section["num_levels_till_ad"].AsInt();
   lastAdTimestamp = section["last_ad_timestamp"].AsDouble();

@@ -108,6 +108,16 @@ public:
   // spent once it has none.
   bool HasHintLeft() const;
 
+  // ---- Guides
+  // The first levels teach by showing (a hand dragging the first piece, a line under the board);
+  // each guide shows until it has done its work, once. Ids are the guides' own names.
+  static constexpr std::size_t MaxGuideIds = 32;
+  bool IsGuideShown(const std::string& guideId) const { return guidesShown.count(guideId) != 0; }
+  void MarkGuideShown(const std::string& guideId);
+  // Every guide shows again (from the settings).
+  void ResetGuides();
+  const std::set<std::string>& GuidesShown() const { return guidesShown; }
+
   // ---- Twins
   // Pieces of one level with the same cells (the same shape; in a triangle level the same
   // orientation of their anchor; in a hexagon level the same cells once moved onto each other)
@@ -170,6 +180,7 @@ private:
   std::vector<int> activeTwinGroups;  // TwinGroups of the active level
   int numLevelsTillAd = 0;
   double lastAdTimestamp = 0;
+  std::set<std::string> guidesShown;
   bool recordingUndoSteps = true;
   float levelCompletePopupDelay = 0;
   bool levelCompletePopupPending = false;

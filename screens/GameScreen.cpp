@@ -10,6 +10,53 @@
 
 namespace Tovrek::Tessary {
 
+namespace {
+
+// What the line under the board says, by guide.
+struct GuideText {
+  const char* guideId;
+  const char* text;
+};
+constexpr GuideText GuideLines[] = {
+    {GameScreen::TrianglesGuideId, "Triangles only fit triangles pointing the same way"},
+    {GameScreen::HexagonsGuideId, "Pieces keep their shape wherever they go"},
+};
+
+const char* GuideLineText(const std::string& guideId) {
+  for (const GuideText& line : GuideLines) {
+    if (guideId == line.guideId) {
+      return line.text;
+    }
+  }
+  return "";
+}
+
+// Whether the level opens its pack and no pack before it in the catalogue opens with a level of
+// the same kind: the player meets that kind of grid here for the first time.
+bool IsFirstOfItsKind(GameManager& game, LevelData& level) {
+  if (level.LevelIndex() != 0) {
+    return false;
+  }
+  for (BundleInfo& bundle : game.bundleInfos) {
+    for (PackInfo& pack : bundle.packInfos) {
+      const auto& levels = pack.LevelDatas();
+      if (levels.empty()) {
+        continue;
+      }
+      LevelData& first = *levels.front();
+      if (&first == &level) {
+        return true;
+      }
+      if (first.TryParse() && first.Type() == level.Type()) {
+        return false;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void GameScreen::Initialize() {
   Screen::Initialize();
   if (const Engine::SceneObject* caption = hintCaption.Get()) {
@@ -27,9 +74,83 @@ void GameScreen::Initialize() {
   SetReducedMotion(celebration && celebration->IsReducedMotion());
 }
 
-void GameScreen::OnLevelStarted(const std::string&, const std::vector<std::any>&) { SetupGameArea(); }
+void GameScreen::OnLevelStarted(const std::string&, const std::vector<std::any>&) {
+  SetupGameArea();
+  StartGuides();
+}
+
+void GameScreen::StartGuides() {
+  GuideHand* hand = guideHand.Get();
+  if (hand != nullptr) {
+    hand->Hide();
+  }
+  HideGuideLine();
+  GameManager* game = GameManager::Instance();
+  GameArea* area = gameArea.Get();
+  LevelData* level = game != nullptr ? game->ActiveLevelData() : nullptr;
+  if (level == nullptr || area == nullptr || !level->TryParse() || level->Shapes().empty()) {
+    return;
+  }
+  auto& bundles = game->bundleInfos;
+  const bool isVeryFirst = !bundles.empty() && !bundles.front().packInfos.empty() &&
+                           !bundles.front().packInfos.front().LevelDatas().empty() &&
+                           bundles.front().packInfos.front().LevelDatas().front().get() == level;
+  if (isVeryFirst && hand != nullptr && !game->IsGuideShown(FirstDragGuideId)) {
+    hand->Show(*area, 0);
+  }
+  const char* lineId = level->Type() == LevelData::LevelType::Triangle  ? TrianglesGuideId
+                       : level->Type() == LevelData::LevelType::Hexagon ? HexagonsGuideId
+                                                                        : nullptr;
+  Engine::TextLabel* line = guideLine.Get();
+  if (lineId != nullptr && line != nullptr && !game->IsGuideShown(lineId) && IsFirstOfItsKind(*game, *level)) {
+    guideLineId = lineId;
+    line->text = GuideLineText(guideLineId);
+    line->Owner()->SetActive(true);
+  }
+}
+
+void GameScreen::HideGuideLine() {
+  guideLineId.clear();
+  if (Engine::TextLabel* line = guideLine.Get()) {
+    line->Owner()->SetActive(false);
+  }
+}
+
+void GameScreen::UpdateGuides() {
+  GuideHand* hand = guideHand.Get();
+  const GameArea* area = gameArea.Get();
+  if (hand == nullptr || !hand->IsShowing() || area == nullptr) {
+    return;
+  }
+  // Done once the player has put the piece where the hand takes it.
+  const int piece = hand->Piece();
+  const auto& pieces = area->ShapeObjects();
+  if (piece < 0 || static_cast<std::size_t>(piece) >= pieces.size() ||
+      pieces[static_cast<std::size_t>(piece)]->shape == nullptr) {
+    hand->Hide();
+    return;
+  }
+  if (area->Occupancy().PlaceOf(piece) == pieces[static_cast<std::size_t>(piece)]->shape->Anchor()) {
+    hand->Hide();
+    if (GameManager* game = GameManager::Instance()) {
+      game->MarkGuideShown(FirstDragGuideId);
+    }
+  }
+}
 
 void GameScreen::OnActiveLevelCompleted(const std::string&, const std::vector<std::any>&) {
+  // A level played to the end has taught what its guides showed.
+  GameManager* game = GameManager::Instance();
+  if (!guideLineId.empty() && game != nullptr) {
+    game->MarkGuideShown(guideLineId);
+  }
+  HideGuideLine();
+  if (GuideHand* hand = guideHand.Get(); hand != nullptr && hand->IsShowing()) {
+    hand->Hide();
+    if (game != nullptr) {
+      game->MarkGuideShown(FirstDragGuideId);
+    }
+  }
   BoardCelebration* party = celebration.Get();
   if (const GameArea* area = gameArea.Get(); party != nullptr && area != nullptr) {
     party->Play(*area);
@@ -78,6 +199,7 @@ void GameScreen::Update() {
   if (spent != hintShownSpent) {
     ShowHintSpent(spent);
   }
+  UpdateGuides();
   const GameManager* game = GameManager::Instance();
   const bool canUndo = game != nullptr && game->HasUndoStep();
   if (canUndo != undoShownAvailable) {

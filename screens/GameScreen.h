@@ -6,7 +6,9 @@
 
 #include "board/BoardCelebration.h"
 #include "board/GameArea.h"
+#include "board/GuideHand.h"
 #include "engine/Handle.h"
+#include "engine/ui/TextLabel.h"
 #include "ui/Screen.h"
 
 namespace Tovrek::Tessary {
@@ -21,6 +23,15 @@ public:
   Engine::Handle<GameArea> gameArea;
   // On the board's object; plays when the last piece lands, before the level complete popup.
   Engine::Handle<BoardCelebration> celebration;
+  // The first level's guide, on the board's object, and the line under the board that the first
+  // level of a new kind of grid explains itself with.
+  Engine::Handle<GuideHand> guideHand;
+  Engine::Handle<Engine::TextLabel> guideLine;
+
+  // The guides' ids, as the save keeps them.
+  static constexpr const char* FirstDragGuideId = "first_drag";
+  static constexpr const char* TrianglesGuideId = "triangles";
+  static constexpr const char* HexagonsGuideId = "hexagons";
   // The HINT button, its caption and its price. Once there is nothing left to hint, the button
   // shows as spent: dimmed to spentHintAlpha, the price hidden and the caption centred.
   Engine::Handle<Engine::SceneObject> hintButton;
@@ -46,11 +57,16 @@ public:
 
 private:
   void SetupGameArea();
+  // Shows what the level starting now has to teach, unless it was shown before.
+  void StartGuides();
+  void UpdateGuides();
+  void HideGuideLine();
   void ShowHintSpent(bool spent);
   void ShowUndoAvailable(bool available);
   // Whether the board is what the player is looking at: on screen, no popup over it.
   bool IsInFront() const;
 
+  std::string guideLineId;  // the guide the line shows; empty while it shows none
   bool hintShownSpent = false;
   bool undoShownAvailable = true;
   float hintCaptionX = 0;

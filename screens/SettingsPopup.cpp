@@ -1,5 +1,6 @@
 #include "screens/SettingsPopup.h"
 
+#include "puzzle/GameManager.h"
 #include "services/SoundManager.h"
 #include "ui/PopupManager.h"
 
@@ -57,6 +58,12 @@ void SettingsPopup::OnAdChoicesClicked() {
   }
   if (PopupManager* popups = PopupManager::Instance()) {
     popups->Show(consentPopupId);
+  }
+}
+
+void SettingsPopup::OnShowTipsAgainClicked() {
+  if (GameManager* game = GameManager::Instance()) {
+    game->ResetGuides();
   }
 }
 

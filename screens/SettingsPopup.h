@@ -19,6 +19,8 @@ public:
 
   // Bound to the ad choices button: the player may change the answer given at the first start.
   void OnAdChoicesClicked();
+  // Bound to the tips button: the first levels' guides show again.
+  void OnShowTipsAgainClicked();
 
   bool SwitchesBound() const { return switchesBound; }
 

@@ -32,6 +32,12 @@ GameScreen* BuildGameScreen(SceneObject* parent, SceneObject* templates, TextLab
   BoardTemplates::Build(*area, boardTemplates);
   screen->gameArea = area;
   screen->celebration = board->AddComponent<BoardCelebration>();
+  screen->guideHand = board->AddComponent<GuideHand>();
+  // The guides' line, in the strip between the tray and the buttons.
+  TextLabel* guideLine =
+      LabelAt("GuideLine", root, {0.5f, 0}, {0, 265}, {1000, 60}, "", Theme::BodySize * 0.85f, Theme::TextMuted);
+  guideLine->Owner()->SetActive(false);
+  screen->guideLine = guideLine;
 
   // HINT, UNDO and RESET side by side; HINT is the widest, as it carries its price.
   Button* hint = MakeButton("HintButton", root, {0.5f, 0}, {-290, 160}, {400, Theme::ButtonHeight},

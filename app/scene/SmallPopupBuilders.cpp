@@ -115,19 +115,25 @@ NotEnoughCurrencyPopup* BuildNotEnoughCurrencyPopup(SceneObject* parent) {
 
 SettingsPopup* BuildSettingsPopup(SceneObject* parent) {
   SceneObject* panel = nullptr;
-  auto* popup = MakePopup<SettingsPopup>(parent, "SettingsPopup", {Theme::PopupWidth, 940}, panel);
+  auto* popup = MakePopup<SettingsPopup>(parent, "SettingsPopup", {Theme::PopupWidth, 1100}, panel);
   Handle<SettingsPopup> self(popup);
   Title(panel, "SETTINGS");
-  popup->musicToggle = Switch(SettingRow(panel, "Music", 200));
-  popup->soundToggle = Switch(SettingRow(panel, "Sound effects", 40));
+  popup->musicToggle = Switch(SettingRow(panel, "Music", 290));
+  popup->soundToggle = Switch(SettingRow(panel, "Sound effects", 130));
   popup->consentPopupId = "consent";
-  MakeButton("AdChoicesButton", panel, {0.5f, 0.5f}, {0, -130}, {760, 130}, Theme::SecondaryButton, "AD CHOICES",
+  MakeButton("AdChoicesButton", panel, {0.5f, 0.5f}, {0, -40}, {760, 130}, Theme::SecondaryButton, "AD CHOICES",
              [self] {
                if (SettingsPopup* open = self.Get()) {
                  open->OnAdChoicesClicked();
                }
              });
-  CloseButton(popup, panel, {0, -330}, {640, 150}, "DONE", Theme::PrimaryButton);
+  MakeButton("ShowTipsButton", panel, {0.5f, 0.5f}, {0, -200}, {760, 130}, Theme::SecondaryButton, "SHOW TIPS AGAIN",
+             [self] {
+               if (SettingsPopup* open = self.Get()) {
+                 open->OnShowTipsAgainClicked();
+               }
+             });
+  CloseButton(popup, panel, {0, -400}, {640, 150}, "DONE", Theme::PrimaryButton);
   return popup;
 }
 

@@ -137,3 +137,48 @@ TEST(UiSession, ABarClosedMidAnimationAgreesWithTheCounterOfTheNextShowing) {
   // At 0 the fill is at its smallest (and not drawn): the height of the track, not its width.
   EXPECT_NEAR((*fill)["rect"]["w"].get<float>(), (*track)["rect"]["h"].get<float>(), 0.5f);
 }
+
+// The first level's hand shows until the player has put the first piece on its spot, stays away
+// after a restart and comes back when the tips are asked for again in the settings; the first
+// triangle and hexagon levels each explain themselves in a line until played to their end.
+TEST(UiSession, TheGuidesShowUntilTheyHaveDoneTheirWorkAndAgainWhenAskedFor) {
+  struct Expected {
+    const char* dump;
+    bool hand;
+    const char* line;  // empty: no line
+  };
+  const struct {
+    std::vector<const char*> scripts;  // on one data folder, one after the other
+    std::vector<Expected> dumps;
+  } runs[] = {
+      {{"guide-hand.script", "guide-hand-again.script"},
+       {{"guide-shown.json", true, ""},
+        {"guide-still-shown.json", true, ""},
+        {"guide-done.json", false, ""},
+        {"guide-after-restart.json", false, ""},
+        {"guide-asked-again.json", true, ""}}},
+      {{"guide-lines.script"},
+       {{"triangles-first.json", false, "Triangles only fit triangles pointing the same way"},
+        {"triangles-second.json", false, ""},
+        {"triangles-replay.json", false, ""},
+        {"hexagons-first.json", false, "Pieces keep their shape wherever they go"}}},
+  };
+  const std::string hand = "Canvas/Screens/game_screen/Board/guide_hand";
+  const std::string line = "Canvas/Screens/game_screen/GuideLine";
+  for (const auto& run : runs) {
+    const TempFolder scratch("guides");
+    const fs::path& dataDir = scratch.Path();
+    for (const char* script : run.scripts) {
+      const GameRun played = PlayIn(dataDir, script);
+      ASSERT_EQ(played.status, 0) << script << ": " << played.errors;
+    }
+    for (const Expected& e : run.dumps) {
+      SCOPED_TRACE(e.dump);
+      const json dump = ReadDump(dataDir / e.dump);
+      ASSERT_NE(FindPath(dump, "Canvas/Screens/game_screen/Board"), nullptr) << "on the board";
+      EXPECT_EQ(FindPath(dump, hand) != nullptr, e.hand);
+      const json* shown = FindPath(dump, line);
+      EXPECT_EQ(shown != nullptr ? (*shown)["text"].get<std::string>() : std::string(), e.line);
+    }
+  }
+}
