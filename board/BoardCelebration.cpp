@@ -59,6 +59,7 @@ void BoardCelebration::Play(const GameArea& board) {
   StartConfetti(board, origin);
   duration = std::max(latest + TilePulseDuration, ParticleLife);
   elapsed = 0;
+  confettiShownAt = -1;
   playing = true;
   Apply();
 }
@@ -147,7 +148,7 @@ void BoardCelebration::Update() {
 
 void BoardCelebration::Apply() {
   const Color white{1, 1, 1, 1};
-  for (const WaveTile& tile : tiles) {
+  for (WaveTile& tile : tiles) {
     SceneObject* object = tile.object.Get();
     Engine::Image* image = tile.image.Get();
     if (object == nullptr || image == nullptr) {
@@ -155,10 +156,21 @@ void BoardCelebration::Apply() {
     }
     const float u = (elapsed - tile.delay) / TilePulseDuration;
     const float swell = u > 0 && u < 1 ? std::sin(std::numbers::pi_v<float> * u) : 0.0f;
-    object->Node().localScale = tile.scale * (1 + TileSwell * swell);
-    image->color = Color::Lerp(tile.color, white.WithAlpha(tile.color.a), TileBrighten * swell);
+    const int step = static_cast<int>(std::lround(swell * TileSteps));
+    if (step == tile.step) {
+      continue;  // unchanged: nothing of it is drawn again
+    }
+    tile.step = step;
+    const float shown = static_cast<float>(step) / TileSteps;
+    object->Node().localScale = tile.scale * (1 + TileSwell * shown);
+    image->color = Color::Lerp(tile.color, white.WithAlpha(tile.color.a), TileBrighten * shown);
   }
-  const float t = elapsed;
+  // The confetti's time, in steps of ParticleStepSeconds.
+  const float t = std::floor(elapsed / ParticleStepSeconds) * ParticleStepSeconds;
+  if (t == confettiShownAt) {
+    return;
+  }
+  confettiShownAt = t;
   const bool flying = t < ParticleLife;
   const float fade = flying ? 1 - (t / ParticleLife) * (t / ParticleLife) : 0.0f;
   for (const Particle& particle : particles) {

@@ -28,11 +28,17 @@ public:
   static constexpr float WaveCrossing = 0.45f;
   static constexpr float TileSwell = 0.16f;     // of the tile's size at the top of its swell
   static constexpr float TileBrighten = 0.55f;  // towards white at the top of its swell
-  static constexpr int ParticleCount = 36;
+  // A tile's swell moves in this many steps up and as many down: each step redraws the tile and
+  // its neighbours once, where a smooth swell would redraw the whole board every frame.
+  static constexpr int TileSteps = 2;
+  static constexpr int ParticleCount = 12;
   static constexpr float ParticleLife = 0.9f;
   static constexpr float ParticleSize = 26;
   static constexpr float ParticleSpeed = 1300;  // reference units a second, at most
   static constexpr float ParticleGravity = 1500;
+  // The confetti moves at this rate, not every frame: each move redraws where every piece was
+  // and is, and half as many moves still read as flight.
+  static constexpr float ParticleStepSeconds = 1.0f / 30;
   static constexpr float Pause = 0.6f;
   static constexpr float ReducedMotionPause = 0.15f;
 
@@ -60,6 +66,7 @@ private:
     Engine::Vec2 scale;
     Engine::Color color;
     float delay = 0;
+    int step = 0;  // the step of its swell now shown
   };
   struct Particle {
     Engine::Handle<Engine::SceneObject> object;
@@ -77,6 +84,7 @@ private:
   bool playing = false;
   float elapsed = 0;
   float duration = 0;
+  float confettiShownAt = -1;  // the flight time the confetti was last drawn at
   std::vector<WaveTile> tiles;
   std::vector<Particle> particles;
   unsigned seed = 1;
