@@ -347,6 +347,7 @@ void GameManager::ActiveLevelComplete() {
   if (levelCompletePopupDelay > 0) {
     // The board celebrates first; the popup follows once the pause is over.
     levelCompletePopupPending = true;
+    pendingPopupData = data;
     StartRoutine(ShowLevelCompletePopupLater(levelCompletePopupDelay, data));
   } else {
     ShowLevelCompletePopup(data);
@@ -356,6 +357,7 @@ void GameManager::ActiveLevelComplete() {
 
 void GameManager::ShowLevelCompletePopup(const std::vector<std::any>& data) {
   levelCompletePopupPending = false;
+  pendingPopupData.clear();
   services.showPopup(LevelCompletePopupId, data, [this](bool cancelled, const std::vector<std::any>& outData) {
     OnLevelCompletePopupClosed(cancelled, outData);
   });

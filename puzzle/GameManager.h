@@ -99,6 +99,8 @@ public:
   float LevelCompletePopupDelay() const { return levelCompletePopupDelay; }
   // True from the completion of a level until its popup opens.
   bool IsLevelCompletePopupPending() const { return levelCompletePopupPending; }
+  // The values the pending popup will open with (see LevelCompletePopup); empty when none waits.
+  const std::vector<std::any>& PendingLevelCompleteValues() const { return pendingPopupData; }
   // Sells a hint for a solution spot that no piece of its kind covers and that was not hinted
   // yet. On true, shapeIndex names the piece whose solution spot to show (hints are saved as
   // these piece indices); on false it is -1 and no coins were spent, also when the level cannot
@@ -184,6 +186,7 @@ private:
   bool recordingUndoSteps = true;
   float levelCompletePopupDelay = 0;
   bool levelCompletePopupPending = false;
+  std::vector<std::any> pendingPopupData;
 };
 
 }  // namespace Tovrek::Tessary

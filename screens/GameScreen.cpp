@@ -1,8 +1,11 @@
 #include "screens/GameScreen.h"
 
 #include "engine/Device.h"
+#include "engine/Scene.h"
 #include "engine/ui/FadeGroup.h"
 #include "puzzle/GameManager.h"
+#include "screens/LevelCompletePopup.h"
+#include "services/CurrencyText.h"
 #include "services/GameEventManager.h"
 #include "services/SoundManager.h"
 #include "ui/PopupManager.h"
@@ -141,6 +144,19 @@ void GameScreen::UpdateGuides() {
 void GameScreen::OnActiveLevelCompleted(const std::string&, const std::vector<std::any>&) {
   // A level played to the end has taught what its guides showed.
   GameManager* game = GameManager::Instance();
+  // A gift's coins are already credited; the counters keep the old balance through the
+  // celebration, until the popup's box lets them out.
+  LevelCompletePopup::Values values;
+  if (game != nullptr && game->IsLevelCompletePopupPending() &&
+      LevelCompletePopup::ReadValues(game->PendingLevelCompleteValues(), values) && values.gift) {
+    if (Engine::Scene* scene = Engine::Scene::Current()) {
+      for (CurrencyText* text : scene->FindAll<CurrencyText>()) {
+        if (text->currencyId == GameManager::CoinsCurrencyId) {
+          text->HoldBack(values.coins);
+        }
+      }
+    }
+  }
   if (!guideLineId.empty() && game != nullptr) {
     game->MarkGuideShown(guideLineId);
   }

@@ -119,6 +119,22 @@ TEST(UiSession, TheGiftWaitsForATapThatReachesNothingBeneath) {
   }
 }
 
+// Between the last drop and the popup the board celebrates; a gift earned by that drop is
+// credited at once but not shown in the counter before the box opens.
+TEST(UiSession, TheGiftsCoinsStayHiddenThroughTheCelebrationBeforeThePopup) {
+  const TempFolder scratch("gift-pause");
+  const fs::path& dataDir = scratch.Path();
+  const GameRun run = PlayIn(dataDir, "gift-pause.script");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(run.states.size(), 2u);
+  const int before = run.states[0]["coins"].get<int>();
+  const json& completed = run.states[1];
+  EXPECT_EQ(completed["progress"]["squares_first_steps"], 4) << "the fifth level is completed";
+  EXPECT_EQ(completed["popups"], json::array()) << "the popup waits for the celebration";
+  EXPECT_EQ(completed["coins"].get<int>(), before + 50) << "the gift is credited at once";
+  EXPECT_EQ(CoinCounter(ReadDump(dataDir / "gift-pause.json")), std::to_string(before));
+}
+
 TEST(UiSession, ABarClosedMidAnimationAgreesWithTheCounterOfTheNextShowing) {
   const TempFolder scratch("bar");
   const fs::path& dataDir = scratch.Path();
