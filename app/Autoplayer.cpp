@@ -87,6 +87,16 @@ std::string CurrentPopup() {
   return "?";
 }
 
+// Whether the popup on top is still on its way in: its buttons are not where they will be yet,
+// so a tap now (the autoplay's, or a script's right after the autoplay counted a level) misses.
+bool IsPopupArriving() {
+  if (!PopupManager::Exists()) {
+    return false;
+  }
+  const auto active = PopupManager::Instance()->ActivePopups();
+  return !active.empty() && active.back()->CurrentState() == Popup::State::Showing;
+}
+
 }  // namespace
 
 Autoplayer::Autoplayer(int levels_, int pointerId_, std::ostream* out_)
@@ -254,7 +264,7 @@ bool Autoplayer::TryDecide() {
   }
   const std::string popup = CurrentPopup();
   if (!popup.empty()) {
-    return TryAnswerPopup(popup);
+    return !IsPopupArriving() && TryAnswerPopup(popup);
   }
   const std::string screen = ScreenManager::Instance()->CurrentScreenId();
   if (screen == "main") {

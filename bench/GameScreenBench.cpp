@@ -1,6 +1,6 @@
 // Whole frames of the real game scene on the headless platform: the game screen while a piece is
-// dragged over the largest hexagon level, and the level list of a 10 000-level pack (set-up and
-// scrolling). Run a Release build: tessary_bench --benchmark_filter='GameScreen|LevelList'
+// dragged over the largest hexagon level, the same board celebrating its completion, and the level list of a 10
+// 000-level pack (set-up and scrolling). Run a Release build: tessary_bench --benchmark_filter='GameScreen|LevelList'
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/ui/ScrollView.h"
+#include "screens/GameScreen.h"
 #include "screens/LevelListScreen.h"
 #include "services/GameEventManager.h"
 #include "ui/RecyclableListHandler.h"
@@ -133,6 +134,61 @@ BENCHMARK(BM_GameScreenDragFrame)
     ->Args({540, 960, 0})
     ->Args({1080, 1920, 1})
     ->Args({540, 960, 2})
+    ->Unit(benchmark::kMicrosecond);
+
+// The largest hexagon level completed by its last piece: every frame of the celebration that
+// follows (the wave over all its tiles, the confetti) until the popup would open, played again
+// whenever it ends. The popup is held back for the whole measurement, so only the celebration is
+// on the board. Args as for the drag frame.
+void BM_GameScreenCelebrationFrame(benchmark::State& state) {
+  const ShippedLevel largest = LargestShippedLevel(LevelData::LevelType::Hexagon);
+  GameRun run({{"hex", {largest.path}, 1}}, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+              state.range(2) != 0);
+  if (!run.Ok()) {
+    state.SkipWithError(run.error.c_str());
+    return;
+  }
+  DrawCounters counters(state.range(2) != 0 ? DrawingRenderer(run) : nullptr);
+  LevelData& level = *run.Pack(0).LevelDatas().at(0);
+  run.Game().StartLevel(run.Pack(0), level);
+  run.Frames(60);  // the screen slides in
+  GameArea* board = PiecePlacer::ActiveBoard();
+  GameScreen* screen = Scene::Current()->FindFirst<GameScreen>();
+  LevelSaveData* save = run.Game().ActiveLevelSaveData();
+  if (board == nullptr || screen == nullptr || !screen->celebration || save == nullptr || level.Shapes().empty()) {
+    state.SkipWithError("no level on the board");
+    return;
+  }
+  // Every piece but the last on its spot, as the player leaves the board before the last drop.
+  const auto& shapes = level.Shapes();
+  for (std::size_t i = 0; i + 1 < shapes.size(); ++i) {
+    save->placedCellPositions[i] = shapes[i].Anchor();
+  }
+  board->SetupLevel(level, *save);
+  run.Frame();
+  run.Game().SetLevelCompletePopupDelay(3600);
+  run.Game().SetShapePlaced(shapes.back(), shapes.back().Anchor());
+  BoardCelebration& celebration = *screen->celebration;
+  if (!celebration.IsPlaying()) {
+    state.SkipWithError("the completion did not start the celebration");
+    return;
+  }
+  for (auto _ : state) {
+    if (!celebration.IsPlaying()) {
+      celebration.Play(*board);
+    }
+    MeasuredFrame(run);
+    counters.AfterFrame();
+  }
+  counters.Report(state);
+  state.counters["cells"] = largest.cells;
+  state.counters["pieces"] = largest.pieces;
+}
+BENCHMARK(BM_GameScreenCelebrationFrame)
+    ->ArgNames({"w", "h", "draw"})
+    ->Args({540, 960, 1})
+    ->Args({540, 960, 0})
+    ->Args({1080, 1920, 1})
     ->Unit(benchmark::kMicrosecond);
 
 constexpr int BigPack = 10000;

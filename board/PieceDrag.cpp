@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "board/DropFeedback.h"
 #include "board/GameArea.h"
 #include "engine/ui/FadeGroup.h"
 #include "services/Utilities.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr const char* ShapeSelectedSound = "shape-selected";
 constexpr const char* ShapePlacedSound = "shape-placed";
+constexpr const char* DropRefusedSound = "drop-refused";
 
 }  // namespace
 
@@ -26,6 +28,7 @@ void PieceDrag::Abandon() {
     activeShapeObjectPlacement = nullptr;
   }
   activeShapeObject = nullptr;
+  previewRefused = false;
 }
 
 void PieceDrag::OnPointerDown(GameArea& board, const Engine::PointerEventData& eventData) {
@@ -51,7 +54,8 @@ void PieceDrag::OnPointerDown(GameArea& board, const Engine::PointerEventData& e
   fadeGroup->alpha = settings.shapePlacementAlpha;
   fadeGroup->interactable = false;
   fadeGroup->blocksInput = false;
-  preview->SetActive(false);  // shown once the piece is over a cell where it fits
+  preview->SetActive(false);  // shown once the piece is over the grid
+  previewRefused = false;
   board.PlaySound(ShapeSelectedSound);
 }
 
@@ -60,11 +64,30 @@ void PieceDrag::OnDrag(GameArea& board, const Engine::PointerEventData& eventDat
     return;
   }
   UpdateActiveShapeObjectPosition(board, eventData.position);
-  const std::optional<CellPos> cell = TryGetValidGridCellPos(board);
+  // Over the grid the shadow always shows where the piece would go, in red where it cannot, so a
+  // refused drop is never a surprise.
+  const BoardCell* nearest = NearestGridCell(board);
   if (activeShapeObjectPlacement) {
-    activeShapeObjectPlacement->tileContainer->SetActive(cell.has_value());
-    if (cell) {
-      board.MoveShapeToGrid(*activeShapeObjectPlacement, *cell);
+    activeShapeObjectPlacement->tileContainer->SetActive(nearest != nullptr);
+    if (nearest != nullptr) {
+      board.MoveShapeToGrid(*activeShapeObjectPlacement, nearest->cellPos);
+      TintPreview(board, !board.occupancy.Fits(*activeShapeObject->shape, nearest->cellPos));
+    }
+  }
+}
+
+void PieceDrag::TintPreview(GameArea& board, bool refused) {
+  if (refused == previewRefused || !activeShapeObjectPlacement) {
+    return;
+  }
+  previewRefused = refused;
+  if (!refused) {
+    board.SetShapeTileColor(*activeShapeObjectPlacement);
+    return;
+  }
+  for (const auto& tile : activeShapeObjectPlacement->tiles) {
+    if (tile && tile->tileBkg) {
+      tile->tileBkg->color = DropFeedback::RefusedTint;
     }
   }
 }
@@ -80,12 +103,20 @@ void PieceDrag::OnPointerUp(GameArea& board, const Engine::PointerEventData& eve
     const Vec2 worldFrom = node.WorldPosition();
     const Vec2 scaleFrom = node.LossyScale();
     const std::optional<CellPos> cell = TryGetValidGridCellPos(board);
+    // Let go over the grid where it does not fit: refused. Let go anywhere else: put away.
+    const bool refused = !cell && NearestGridCell(board) != nullptr;
     if (cell) {
       board.MoveShapeToGrid(*shapeObject, *cell);
     } else {
       board.MoveToShapeMarker(*shapeObject);
     }
-    SettleShape(board, *shapeObject, worldFrom, scaleFrom);
+    SettleShape(board, *shapeObject, worldFrom, scaleFrom, refused ? DropFeedback::ShakeDuration : 0);
+    if (refused) {
+      DropFeedback::Shake(shapeObject->tileContainer->Node());
+    } else if (cell) {
+      DropFeedback::Squash(shapeObject->tileContainer->Node());
+    }
+    lastReleasedPiece = shape.index;
     board.ReportShapePlaced(shape, cell);
     // The report may have finished the level, and whoever hears that may already have set up
     // another one (and with it cleared the preview): look again.
@@ -94,7 +125,8 @@ void PieceDrag::OnPointerUp(GameArea& board, const Engine::PointerEventData& eve
       SceneObject::Destroy(activeShapeObjectPlacement->tileContainer.Get());
       activeShapeObjectPlacement = nullptr;
     }
-    board.PlaySound(ShapePlacedSound);
+    previewRefused = false;
+    board.PlaySound(refused ? DropRefusedSound : ShapePlacedSound);
   }
   isPointerActive = false;
   activeShapeObject = nullptr;
@@ -150,8 +182,10 @@ void PieceDrag::SetShapeObjectAsActive(GameArea& board, const std::shared_ptr<Bo
   const Vec2 half = container->Node().Size() * 0.5f;
   const Vec2 grab = container->Node().ScreenToLocal(screenPosition);
   grabPoint = {std::clamp(grab.x, -half.x, half.x), std::clamp(grab.y, -half.y, half.y)};
-  // Caught again while still gliding from its last drop: the finger has it now.
+  // Caught again while still gliding, shaking or squashing from its last drop: the finger has it
+  // now, straight.
   UIAnimation::DestroyAllAnimations(container);
+  container->Node().rotationZ = 0;
   // Under the board itself, so the dragged piece is drawn over the grid, the tray and the hints.
   container->SetParent(board.Owner(), true);
   // Every cell has the same scale; the anchor's cell always exists, as the piece covers it in the
@@ -174,32 +208,37 @@ void PieceDrag::UpdateActiveShapeObjectPosition(GameArea& board, Vec2 screenPosi
   node.SetLocalPosition({finger.x, finger.y + node.Size().y * node.localScale.y * 0.5f});
 }
 
-std::optional<CellPos> PieceDrag::TryGetValidGridCellPos(GameArea& board) {
+const BoardCell* PieceDrag::NearestGridCell(GameArea& board) {
   if (!activeShapeObject || activeShapeObject->tiles.empty() || !board.gridLevelData) {
-    return std::nullopt;
+    return nullptr;
   }
   const Tile* anchorTile = activeShapeObject->tiles.front().Get();
   if (anchorTile == nullptr) {
-    return std::nullopt;
+    return nullptr;
   }
   Engine::UINode& grid = board.settings.gridContainer->Node();
   const Vec2 point = Utilities::SwitchToUINode(anchorTile->RectT(), grid);
   // Half-open, so that a point on the seam between two regions belongs to one of them only.
   const Engine::Rect rect = grid.GetRect();
   if (point.x < rect.x || point.y < rect.y || point.x >= rect.x + rect.width || point.y >= rect.y + rect.height) {
-    return std::nullopt;
+    return nullptr;
   }
   // In a triangle grid the anchor may only land on a triangle pointing its own way; then every
   // other cell of the piece does too.
   const bool isTriangle = board.gridLevelData->Type() == LevelData::LevelType::Triangle;
-  const BoardCell* gridTile = board.GetClosestGridTile(point, isTriangle, activeShapeObject->shape->IsAnchorFlipped());
+  return board.GetClosestGridTile(point, isTriangle, activeShapeObject->shape->IsAnchorFlipped());
+}
+
+std::optional<CellPos> PieceDrag::TryGetValidGridCellPos(GameArea& board) {
+  const BoardCell* gridTile = NearestGridCell(board);
   if (gridTile == nullptr || !board.occupancy.Fits(*activeShapeObject->shape, gridTile->cellPos)) {
     return std::nullopt;
   }
   return gridTile->cellPos;
 }
 
-void PieceDrag::SettleShape(const GameArea& board, BoardPiece& shapeObject, Vec2 worldFrom, Vec2 scaleFrom) {
+void PieceDrag::SettleShape(const GameArea& board, BoardPiece& shapeObject, Vec2 worldFrom, Vec2 scaleFrom,
+                            float delay) {
   SceneObject* container = shapeObject.tileContainer.Get();
   const float duration = board.settings.settleDuration;
   if (container == nullptr || container->Parent() == nullptr || duration <= 0) {
@@ -216,9 +255,10 @@ void PieceDrag::SettleShape(const GameArea& board, BoardPiece& shapeObject, Vec2
                          : scaleTo;
   // Starting on the first frame: the piece is drawn where the finger left it, never once at its
   // destination before the glide.
-  const auto glide = [](UIAnimation* animation) {
+  const auto glide = [delay](UIAnimation* animation) {
     animation->style = UIAnimation::Style::EaseOut;
     animation->startOnFirstFrame = true;
+    animation->startDelay = delay;
     animation->Play();
   };
   glide(UIAnimation::PositionX(node, from.x, to.x, duration));

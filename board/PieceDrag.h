@@ -27,6 +27,10 @@ public:
   bool IsPointerActive() const { return isPointerActive; }
   const std::shared_ptr<BoardPiece>& ActivePiece() const { return activeShapeObject; }
   const std::shared_ptr<BoardPiece>& Preview() const { return activeShapeObjectPlacement; }
+  // Whether the preview shows a spot where the carried piece does not fit (tinted red).
+  bool IsPreviewRefused() const { return previewRefused; }
+  // The piece of the last release, whatever became of it; -1 before the first.
+  int LastReleasedPiece() const { return lastReleasedPiece; }
 
 private:
   bool TryStartDraggingShapeOnGrid(GameArea& board, Engine::Vec2 screenPosition);
@@ -34,12 +38,17 @@ private:
   void SetShapeObjectAsActive(GameArea& board, const std::shared_ptr<BoardPiece>& shapeObject,
                               Engine::Vec2 screenPosition);
   void UpdateActiveShapeObjectPosition(GameArea& board, Engine::Vec2 screenPosition);
+  // The cell nearest to the carried piece's anchor while the anchor is over the grid (in a
+  // triangle grid, of the anchor's own orientation), whether the piece fits there or not.
+  const BoardCell* NearestGridCell(GameArea& board);
   // The cell under the carried piece's anchor where the whole piece fits, if any.
   std::optional<CellPos> TryGetValidGridCellPos(GameArea& board);
+  void TintPreview(GameArea& board, bool refused);
   // Starts the glide of a released piece from where it was on the screen (world position and
   // scale) to where it now belongs.
+  // `delay` holds it where it was released first (while it shakes).
   static void SettleShape(const GameArea& board, BoardPiece& shapeObject, Engine::Vec2 worldFrom,
-                          Engine::Vec2 scaleFrom);
+                          Engine::Vec2 scaleFrom, float delay);
 
   bool isPointerActive = false;
   int activePointerId = 0;
@@ -48,6 +57,8 @@ private:
   Engine::Vec2 grabPoint{};  // in the piece's own space, unscaled
   std::shared_ptr<BoardPiece> activeShapeObject;
   std::shared_ptr<BoardPiece> activeShapeObjectPlacement;
+  bool previewRefused = false;
+  int lastReleasedPiece = -1;
 };
 
 }  // namespace Tovrek::Tessary

@@ -45,6 +45,7 @@ void GameManager::Awake() {
   unlockedPacks.clear();
   packLastCompletedLevel.clear();
   levelSaveDatas.clear();
+  guidesShown.clear();
   if (!LoadSave()) {
     numLevelsTillAd = numLevelsBetweenAds;
     lastAdTimestamp = services.now();
@@ -205,6 +206,7 @@ void GameManager::MendLevelSaveData(LevelSaveData& state, LevelData& level) cons
     }
   }
   state.hintsPlaced = std::move(hints);
+  MendUndoSteps(state, shapes.size(), tag);
   state.TakeIntoPlay();
 }
 
@@ -275,6 +277,15 @@ void GameManager::SetShapePlaced(const LevelData::Shape& shape, std::optional<Ce
     return;
   }
   SaveManager::RequestSaveSoon();
+  const std::optional<CellPos> before = positions[static_cast<std::size_t>(shape.index)];
+  // A piece put back where it was picked up is no move at all.
+  if (recordingUndoSteps && before != cell) {
+    auto& steps = activeLevelSaveData->undoSteps;
+    steps.push_back({shape.index, before, cell});
+    if (steps.size() > LevelSaveData::MaxUndoSteps) {
+      steps.erase(steps.begin());
+    }
+  }
   if (cell) {
     positions[static_cast<std::size_t>(shape.index)] = cell->Copy();
     if (CheckActiveLevelCompleted()) {
@@ -357,10 +368,28 @@ void GameManager::ActiveLevelComplete() {
       number,      numLevelsForGift,  numCoinsPerGift,
   };
   services.playSound(LevelCompletedSoundId);
+  if (levelCompletePopupDelay > 0) {
+    // The board celebrates first; the popup follows once the pause is over.
+    levelCompletePopupPending = true;
+    pendingPopupData = data;
+    StartRoutine(ShowLevelCompletePopupLater(levelCompletePopupDelay, data));
+  } else {
+    ShowLevelCompletePopup(data);
+  }
+  SendEvent(GameEventManager::ActiveLevelCompletedEventId);
+}
+
+void GameManager::ShowLevelCompletePopup(const std::vector<std::any>& data) {
+  levelCompletePopupPending = false;
+  pendingPopupData.clear();
   services.showPopup(LevelCompletePopupId, data, [this](bool cancelled, const std::vector<std::any>& outData) {
     OnLevelCompletePopupClosed(cancelled, outData);
   });
-  SendEvent(GameEventManager::ActiveLevelCompletedEventId);
+}
+
+Engine::FrameRoutine GameManager::ShowLevelCompletePopupLater(float seconds, std::vector<std::any> data) {
+  co_await Engine::WaitForSeconds{seconds};
+  ShowLevelCompletePopup(data);
 }
 
 void GameManager::DailyLevelComplete() {
@@ -444,6 +473,69 @@ void GameManager::ResetActiveLevel() {
   for (auto& cell : activeLevelSaveData->placedCellPositions) {
     cell.reset();
   }
+  activeLevelSaveData->undoSteps.clear();
+  SaveManager::RequestSaveSoon();
+}
+
+void GameManager::MarkGuideShown(const std::string& guideId) {
+  if (guidesShown.size() < MaxGuideIds && guidesShown.insert(guideId).second) {
+    SaveManager::RequestSave();
+  }
+}
+
+void GameManager::ResetGuides() {
+  if (!guidesShown.empty()) {
+    guidesShown.clear();
+    SaveManager::RequestSave();
+  }
+}
+
+bool GameManager::IsActiveLevelUnfinished() const {
+  if (activeLevelData == nullptr || activeLevelSaveData == nullptr) {
+    return false;
+  }
+  // A completed level's state leaves the saved states; the finished board stays on show.
+  const auto entry = levelSaveDatas.find(activeLevelData->Id());
+  return entry != levelSaveDatas.end() && entry->second == activeLevelSaveData;
+}
+
+bool GameManager::TryUndo() {
+  if (!IsActiveLevelUnfinished()) {
+    return false;
+  }
+  auto& steps = activeLevelSaveData->undoSteps;
+  auto& positions = activeLevelSaveData->placedCellPositions;
+  if (steps.empty()) {
+    return false;
+  }
+  const LevelSaveData::UndoStep step = steps.back();
+  steps.pop_back();
+  if (step.piece < 0 || static_cast<std::size_t>(step.piece) >= positions.size() ||
+      positions[static_cast<std::size_t>(step.piece)] != step.to) {
+    // Only a history that no longer matches the board gets here; what is left of it would not either.
+    Engine::Log::Warning("[GameManager] TryUndo | The last step does not match the board of level " +
+                         activeLevelData->Id() + ", the steps are dropped");
+    steps.clear();
+    return false;
+  }
+  positions[static_cast<std::size_t>(step.piece)] = step.from;
+  SaveManager::RequestSaveSoon();
+  return true;
+}
+
+void GameManager::MendUndoSteps(LevelSaveData& state, std::size_t pieceCount, const std::string& tag) {
+  // Walked back from the saved board, every step must start where the piece lies at that point.
+  std::vector<std::optional<CellPos>> positions = state.placedCellPositions;
+  for (auto step = state.undoSteps.rbegin(); step != state.undoSteps.rend(); ++step) {
+    const bool known = step->piece >= 0 && static_cast<std::size_t>(step->piece) < pieceCount &&
+                       static_cast<std::size_t>(step->piece) < positions.size();
+    if (!known || positions[static_cast<std::size_t>(step->piece)] != step->to || step->from == step->to) {
+      Engine::Log::Warning(tag + "the saved undo steps do not lead to the saved board; they are dropped");
+      state.undoSteps.clear();
+      return;
+    }
+    positions[static_cast<std::size_t>(step->piece)] = step->from;
+  }
 }
 
 // ---- The "game" save section
@@ -485,6 +577,14 @@ SaveMap GameManager::Save() {
   }
   if (!statistics.IsEmpty()) {
     section.Add("statistics", statistics.SaveTotals());
+  }
+  // Written once a guide has been shown, so a save from before guides reads back unchanged.
+  if (!guidesShown.empty()) {
+    SaveList guides;
+    for (const std::string& guideId : guidesShown) {
+      guides.items.emplace_back(guideId);
+    }
+    section.Add("guides_shown", std::move(guides));
   }
   return section;
 }
@@ -570,6 +670,11 @@ bool GameManager::LoadSave() {
   if (droppedStates != 0) {
     Engine::Log::Warning("[GameManager] LoadSave | " + std::to_string(droppedStates) +
                          " saved states of levels that do not exist are dropped");
+  }
+  for (const Engine::JsonNode& element : section["guides_shown"].Elements()) {
+    if (const std::optional<std::string> guideId = element.String(); guideId && guidesShown.size() < MaxGuideIds) {
+      guidesShown.insert(*guideId);
+    }
   }
   numLevelsTillAd = section["num_levels_till_ad"].AsInt();
   lastAdTimestamp = section["last_ad_timestamp"].AsDouble();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/FrameRoutine.h"
 #include "puzzle/BundleInfo.h"
 #include "puzzle/CellPos.h"
 #include "puzzle/GameServices.h"
@@ -98,8 +99,24 @@ public:
   // The board reports every drop: the cell under the piece's anchor, or none for the tray. The
   // drop of the last piece completes the level before this returns.
   void SetShapePlaced(const LevelData::Shape& shape, std::optional<CellPos> cell);
-  // Every piece back to the tray; the hints already bought stay.
+  // Every piece back to the tray; the hints already bought stay, the undo steps go.
   void ResetActiveLevel();
+  // Takes back the player's last move in the active level (a placement, a lift or a move on the
+  // grid): the piece goes back where it was, and the board is to be set up again from the state.
+  // False when there is nothing to take back.
+  bool TryUndo();
+  bool HasUndoStep() const { return IsActiveLevelUnfinished() && !activeLevelSaveData->undoSteps.empty(); }
+  // While the board lays out a saved state it reports the pieces it sent back to the tray; those
+  // are mends, not the player's moves, and must not become steps to take back.
+  void SetRecordingUndoSteps(bool recording) { recordingUndoSteps = recording; }
+  // Seconds between the last piece landing and the level complete popup, while the board
+  // celebrates; 0 opens it at once. The level counts as completed (and is saved) at once.
+  void SetLevelCompletePopupDelay(float seconds) { levelCompletePopupDelay = seconds; }
+  float LevelCompletePopupDelay() const { return levelCompletePopupDelay; }
+  // True from the completion of a level until its popup opens.
+  bool IsLevelCompletePopupPending() const { return levelCompletePopupPending; }
+  // The values the pending popup will open with (see LevelCompletePopup); empty when none waits.
+  const std::vector<std::any>& PendingLevelCompleteValues() const { return pendingPopupData; }
   // Sells a hint for a solution spot that no piece of its kind covers and that was not hinted
   // yet. On true, shapeIndex names the piece whose solution spot to show (hints are saved as
   // these piece indices); on false it is -1 and no coins were spent, also when the level cannot
@@ -108,6 +125,16 @@ public:
   // Whether TryUseHint would have a spot to sell now (coins aside): the HINT button shows as
   // spent once it has none.
   bool HasHintLeft() const;
+
+  // ---- Guides
+  // The first levels teach by showing (a hand dragging the first piece, a line under the board);
+  // each guide shows until it has done its work, once. Ids are the guides' own names.
+  static constexpr std::size_t MaxGuideIds = 32;
+  bool IsGuideShown(const std::string& guideId) const { return guidesShown.count(guideId) != 0; }
+  void MarkGuideShown(const std::string& guideId);
+  // Every guide shows again (from the settings).
+  void ResetGuides();
+  const std::set<std::string>& GuidesShown() const { return guidesShown; }
 
   // ---- Twins
   // Pieces of one level with the same cells (the same shape; in a triangle level the same
@@ -146,11 +173,17 @@ private:
   void MendLevelSaveData(LevelSaveData& state, LevelData& level) const;
   // Whether the pieces on the grid cover every open cell, each once and nothing else.
   bool CheckActiveLevelCompleted() const;
+  // Whether the active level is still being played: not completed since it started.
+  bool IsActiveLevelUnfinished() const;
   std::vector<int> HintSpotsLeft() const;
   void ActiveLevelComplete();
   void DailyLevelComplete();
   void SetLevelComplete(const LevelData& level);
   void OnLevelCompletePopupClosed(bool cancelled, const std::vector<std::any>& data);
+  void ShowLevelCompletePopup(const std::vector<std::any>& data);
+  Engine::FrameRoutine ShowLevelCompletePopupLater(float seconds, std::vector<std::any> data);
+  // Drops a saved history that does not lead to the saved positions step by step.
+  static void MendUndoSteps(LevelSaveData& state, std::size_t pieceCount, const std::string& tag);
   void PaceInterstitialAd();
   // The mark of a pack, or -1 when nothing of it was completed.
   int LastCompletedLevel(const std::string& packId) const;
@@ -174,6 +207,11 @@ private:
   int dailyPackDay = 0;
   // The active level was completed; its time stops counting.
   bool activeLevelDone = false;
+  std::set<std::string> guidesShown;
+  bool recordingUndoSteps = true;
+  float levelCompletePopupDelay = 0;
+  bool levelCompletePopupPending = false;
+  std::vector<std::any> pendingPopupData;
 };
 
 }  // namespace Tovrek::Tessary

@@ -71,6 +71,55 @@ std::string LevelSaveData::PositionsText(const std::vector<std::optional<CellPos
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
+std::string LevelSaveData::UndoStepsText(const std::vector<UndoStep>& steps) {
+  std::string text;
+  const auto add = [&text](const std::optional<CellPos>& cell) {
+    text += cell ? "," + std::to_string(cell->x) + "," + std::to_string(cell->y) : std::string(",-1,-1");
+  };
+  for (const UndoStep& step : steps) {
+    if (!text.empty()) {
+      text += ',';
+    }
+    text += std::to_string(step.piece);
+    add(step.from);
+    add(step.to);
+  }
+  return text;
+}
+
+std::vector<LevelSaveData::UndoStep> LevelSaveData::ParseUndoSteps(std::string_view text) {
+  if (text.empty()) {
+    return {};
+  }
+  const std::vector<std::string_view> parts = SplitAtCommas(text);
+  if (parts.size() % 5 != 0) {
+    Engine::Log::Warning("[LevelSaveData] LoadSave | The undo steps have " + std::to_string(parts.size()) +
+                         " parts, not five a step; the steps are dropped");
+    return {};
+  }
+  std::vector<int> values;
+  for (const std::string_view part : parts) {
+    const std::optional<int> value = ParseInt(part);
+    if (!value) {
+      Engine::Log::Warning("[LevelSaveData] LoadSave | An undo step holds \"" + std::string(part) +
+                           "\", which is not a number; the steps are dropped");
+      return {};
+    }
+    values.push_back(*value);
+  }
+  const auto cell = [](int x, int y) {
+    return x == -1 || y == -1 ? std::nullopt : std::optional<CellPos>(CellPos(x, y));
+  };
+  std::vector<UndoStep> steps;
+  for (std::size_t k = 0; k < values.size(); k += 5) {
+    steps.push_back({values[k], cell(values[k + 1], values[k + 2]), cell(values[k + 3], values[k + 4])});
+  }
+  if (steps.size() > MaxUndoSteps) {
+    steps.erase(steps.begin(), steps.end() - static_cast<std::ptrdiff_t>(MaxUndoSteps));
+  }
+  return steps;
+}
+
 SaveMap LevelSaveData::Save() const {
   SaveMap map;
   map.Add("timestamp", timestamp);
@@ -83,6 +132,9 @@ SaveMap LevelSaveData::Save() const {
   // Only once there is time to keep: a state from an older build reads and writes back as it was.
   if (playSeconds > 0) {
     map.Add("play_seconds", playSeconds);
+  }
+  if (!undoSteps.empty()) {
+    map.Add("undo_steps", UndoStepsText(undoSteps));
   }
   return map;
 }
@@ -136,6 +188,7 @@ void LevelSaveData::LoadSave(const Engine::JsonNode& node) {
                            "\" is not a piece index, it is ignored");
     }
   }
+  undoSteps = ParseUndoSteps(node["undo_steps"].Text());
 }
 
 }  // namespace Tovrek::Tessary

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/io/Json.h"
@@ -15,9 +16,23 @@ namespace Tovrek::Tessary {
 // the save file while the level is unfinished, so the player finds the board as they left it.
 //
 // Saved form: { "timestamp": text, "placed_cell_positions": "x,y,x,y,…" with "-1,-1" for a piece
-// in the tray, "hints_placed": [piece index, …], "play_seconds": number }.
+// in the tray, "hints_placed": [piece index, …], "play_seconds": number, "undo_steps":
+// "piece,fromX,fromY,toX,toY,…" } (the steps only once the player has made one, oldest first,
+// "-1,-1" for the tray).
 class LevelSaveData {
 public:
+  // One move the player can take back: the piece went from `from` to `to` (none is the tray).
+  struct UndoStep {
+    int piece = -1;
+    std::optional<CellPos> from;
+    std::optional<CellPos> to;
+
+    bool operator==(const UndoStep&) const = default;
+  };
+  // The oldest steps go once there are more than this, so that a long session (or a damaged file)
+  // cannot grow the save file without end.
+  static constexpr std::size_t MaxUndoSteps = 1000;
+
   // The level file's timestamp when this state was made; a different file throws the state away.
   std::string timestamp;
   // One entry per piece, by piece index: the cell under the piece's anchor, or none in the tray.
@@ -26,6 +41,8 @@ public:
   std::vector<int> hintsPlaced;
   // Seconds the level has been on screen so far ("play_seconds"; absent in older saves: 0).
   double playSeconds = 0;
+  // The player's moves in this level since it was last started afresh or reset, oldest first.
+  std::vector<UndoStep> undoSteps;
 
   LevelSaveData() = default;
   // A fresh state: every piece in the tray, no hints.
@@ -42,6 +59,10 @@ public:
 
   // The position text as the file holds it: every entry "x,y" or "-1,-1", joined by ",".
   static std::string PositionsText(const std::vector<std::optional<CellPos>>& positions);
+  static std::string UndoStepsText(const std::vector<UndoStep>& steps);
+  // Every step, or none at all when any part is damaged: a history with a hole in it would take
+  // the board back to places the player never saw.
+  static std::vector<UndoStep> ParseUndoSteps(std::string_view text);
 
   // From now on the fields are the truth and are what Save writes.
   void TakeIntoPlay() { loadedPositionsText.reset(); }

@@ -1,5 +1,8 @@
 #include "screens/GiftBox.h"
 
+#include <cmath>
+
+#include "engine/Time.h"
 #include "engine/UINode.h"
 #include "ui/UIAnimation.h"
 
@@ -47,7 +50,17 @@ Engine::FrameRoutine GiftBox::PlayOpenAnimation() {
   while (Playing(flight)) {
     co_await NextFrame{};
   }
-  co_await WaitForSeconds{PauseAfterFlight};
+  // It waits to be opened: the player's own tap is the moment the coins come out.
+  isWaitingForTap = true;
+  openRequested = false;
+  float waited = 0;
+  while (!openRequested && waited < AutoOpenDelay) {
+    Node().rotationZ = RockDegrees * std::sin(waited * RockSpeed);
+    co_await NextFrame{};
+    waited += Engine::Time::DeltaTime();
+  }
+  isWaitingForTap = false;
+  Node().rotationZ = 0;
 
   if (Engine::FadeGroup* lid = giftTop.Get()) {
     UIAnimation* rise = UIAnimation::PositionY(lid->Owner()->Node(), LidRise, PartDuration);
@@ -89,8 +102,23 @@ Engine::FrameRoutine GiftBox::PlayOpenAnimation() {
   isOpening = false;
 }
 
+void GiftBox::RequestOpen() {
+  if (isWaitingForTap) {
+    openRequested = true;
+  }
+}
+
+void GiftTapCatcher::OnPointerDown(Engine::PointerEventData& /*eventData*/) {
+  if (GiftBox* box = giftBox.Get()) {
+    box->RequestOpen();
+  }
+}
+
 void GiftBox::ResetUI() {
   isOpening = false;
+  isWaitingForTap = false;
+  openRequested = false;
+  Node().rotationZ = 0;
   for (const auto* part : {&giftBase, &giftContainer, &giftTop}) {
     if (Engine::FadeGroup* group = part->Get()) {
       UIAnimation::DestroyAllAnimations(group->Owner());

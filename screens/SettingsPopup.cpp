@@ -1,5 +1,6 @@
 #include "screens/SettingsPopup.h"
 
+#include "puzzle/GameManager.h"
 #include "puzzle/PlayerSettings.h"
 #include "services/SoundManager.h"
 #include "ui/PopupManager.h"
@@ -101,6 +102,12 @@ void SettingsPopup::OnStatisticsClicked() {
 void SettingsPopup::OnReducedMotionValueChanged(bool isOn) {
   if (PlayerSettings::Exists()) {
     PlayerSettings::Instance()->SetReducedMotion(isOn);
+  }
+}
+
+void SettingsPopup::OnShowTipsAgainClicked() {
+  if (GameManager* game = GameManager::Instance()) {
+    game->ResetGuides();
   }
 }
 

@@ -28,6 +28,8 @@ public:
   void OnAdChoicesClicked();
   // Bound to the statistics button: the popup closes and the statistics screen opens.
   void OnStatisticsClicked();
+  // Bound to the tips button: the first levels' guides show again.
+  void OnShowTipsAgainClicked();
 
   bool SwitchesBound() const { return switchesBound; }
 

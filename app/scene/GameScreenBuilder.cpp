@@ -4,6 +4,8 @@
 #include "engine/Canvas.h"
 #include "engine/ui/GridLayout.h"
 
+#include <vector>
+
 namespace Tovrek::Tessary::SceneBuilders {
 
 using namespace Engine;
@@ -16,20 +18,27 @@ constexpr float BoardSide = 70;
 constexpr float BoardTop = 230;
 constexpr float BoardBottom = 300;
 constexpr float BoardGap = 40;  // between the grid and the tray
-constexpr float ButtonSpread = 230;
+// HINT, UNDO and RESET side by side, each at its x from the row's middle; HINT is the widest, as
+// it carries its price.
+constexpr float HintX = -290;
+constexpr float UndoX = 60;
+constexpr float ResetX = 350;
 
-// Follows the window's shape. In a portrait window the hint and reset buttons sit in the middle
-// below the board; in a landscape one the board puts its grid at the left and the tray at the
-// right (GameArea lays itself out by its own shape), and the buttons go under the tray.
+// Follows the window's shape. In a portrait window the button row sits in the middle below the
+// board; in a landscape one the board puts its grid at the left and the tray at the right
+// (GameArea lays itself out by its own shape), and the row goes under the tray.
 class GameScreenOrientation : public ComponentOf<GameScreenOrientation> {
 public:
   Handle<SceneObject> board;
-  Handle<SceneObject> hintButton;
-  Handle<SceneObject> resetButton;
+  struct RowButton {
+    Handle<SceneObject> button;
+    float x = 0;  // from the row's middle
+  };
+  std::vector<RowButton> buttons;
 
   void Update() override {
     const Vec2 reference = Canvas::ReferenceSize();
-    if (reference == laidOutFor || !board || !hintButton || !resetButton) {
+    if (reference == laidOutFor || !board) {
       return;
     }
     laidOutFor = reference;
@@ -39,8 +48,11 @@ public:
       const float trayWidth = boardSize.x - BoardGap - boardSize.y;
       centre = reference.x / 2 - BoardSide - trayWidth / 2;
     }
-    hintButton->Node().anchoredPosition.x = centre - ButtonSpread;
-    resetButton->Node().anchoredPosition.x = centre + ButtonSpread;
+    for (RowButton& row : buttons) {
+      if (SceneObject* button = row.button.Get()) {
+        button->Node().anchoredPosition.x = centre + row.x;
+      }
+    }
   }
 
 private:
@@ -72,8 +84,15 @@ GameScreen* BuildGameScreen(SceneObject* parent, SceneObject* templates, TextLab
   SceneObject* boardTemplates = SceneObject::Create("BoardTemplates", templates);
   BoardTemplates::Build(*area, boardTemplates);
   screen->gameArea = area;
+  screen->celebration = board->AddComponent<BoardCelebration>();
+  screen->guideHand = board->AddComponent<GuideHand>();
+  // The guides' line, in the strip between the tray and the buttons.
+  TextLabel* guideLine =
+      LabelAt("GuideLine", root, {0.5f, 0}, {0, 265}, {1000, 60}, "", Theme::BodySize * 0.85f, Theme::TextMuted);
+  guideLine->Owner()->SetActive(false);
+  screen->guideLine = guideLine;
 
-  Button* hint = MakeButton("HintButton", root, {0.5f, 0}, {-ButtonSpread, 160}, {420, Theme::ButtonHeight},
+  Button* hint = MakeButton("HintButton", root, {0.5f, 0}, {HintX, 160}, {400, Theme::ButtonHeight},
                             Theme::PrimaryButton, "", [self] {
                               if (GameScreen* game = self.Get()) {
                                 game->OnHintClicked();
@@ -90,7 +109,14 @@ GameScreen* BuildGameScreen(SceneObject* parent, SceneObject* templates, TextLab
   screen->hintCaption = caption->Owner();
   screen->hintPrice = price;
 
-  Button* reset = MakeButton("ResetButton", root, {0.5f, 0}, {ButtonSpread, 160}, {420, Theme::ButtonHeight},
+  Button* undo = MakeButton("UndoButton", root, {0.5f, 0}, {UndoX, 160}, {260, Theme::ButtonHeight},
+                            Theme::SecondaryButton, "UNDO", [self] {
+                              if (GameScreen* game = self.Get()) {
+                                game->OnUndoClicked();
+                              }
+                            });
+  screen->undoButton = undo->Owner();
+  Button* reset = MakeButton("ResetButton", root, {0.5f, 0}, {ResetX, 160}, {280, Theme::ButtonHeight},
                              Theme::SecondaryButton, "RESET", [self] {
                                if (GameScreen* game = self.Get()) {
                                  game->OnResetClicked();
@@ -98,8 +124,7 @@ GameScreen* BuildGameScreen(SceneObject* parent, SceneObject* templates, TextLab
                              });
   auto* orientation = root->AddComponent<GameScreenOrientation>();
   orientation->board = board;
-  orientation->hintButton = hint->Owner();
-  orientation->resetButton = reset->Owner();
+  orientation->buttons = {{hint->Owner(), HintX}, {undo->Owner(), UndoX}, {reset->Owner(), ResetX}};
   return screen;
 }
 

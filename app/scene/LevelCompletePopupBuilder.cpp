@@ -113,6 +113,8 @@ LevelCompletePopup* BuildLevelCompletePopup(SceneObject* parent) {
   auto* darkenGroup = darken->AddComponent<FadeGroup>();
   LabelAt("GiftTitle", overlay, {0.5f, 0.5f}, {0, 640}, {1000, 120}, "A GIFT FOR YOU!", Theme::HeadingSize * 1.2f,
           Theme::Coin);
+  // A press anywhere on it opens the gift once the box has arrived.
+  overlay->AddComponent<GiftTapCatcher>()->giftBox = popup->giftBox;
   overlay->SetActive(false);
   popup->giftAnimContainer = overlayGroup;
   popup->giftAnimBkgFade = darkenGroup;

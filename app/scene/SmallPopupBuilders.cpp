@@ -115,28 +115,34 @@ NotEnoughCurrencyPopup* BuildNotEnoughCurrencyPopup(SceneObject* parent) {
 
 SettingsPopup* BuildSettingsPopup(SceneObject* parent) {
   SceneObject* panel = nullptr;
-  auto* popup = MakePopup<SettingsPopup>(parent, "SettingsPopup", {Theme::PopupWidth, 1420}, panel);
+  auto* popup = MakePopup<SettingsPopup>(parent, "SettingsPopup", {Theme::PopupWidth, 1560}, panel);
   Handle<SettingsPopup> self(popup);
   Title(panel, "SETTINGS");
-  popup->musicToggle = Switch(SettingRow(panel, "Music", 450));
-  popup->soundToggle = Switch(SettingRow(panel, "Sound effects", 300));
-  popup->colorPatternsToggle = Switch(SettingRow(panel, "Colour patterns", 150));
-  popup->reducedMotionToggle = Switch(SettingRow(panel, "Reduced motion", 0));
+  popup->musicToggle = Switch(SettingRow(panel, "Music", 480));
+  popup->soundToggle = Switch(SettingRow(panel, "Sound effects", 340));
+  popup->colorPatternsToggle = Switch(SettingRow(panel, "Colour patterns", 200));
+  popup->reducedMotionToggle = Switch(SettingRow(panel, "Reduced motion", 60));
   popup->consentPopupId = "consent";
   popup->statisticsScreenId = "statistics";
-  MakeButton("AdChoicesButton", panel, {0.5f, 0.5f}, {0, -160}, {760, 130}, Theme::SecondaryButton, "AD CHOICES",
+  MakeButton("AdChoicesButton", panel, {0.5f, 0.5f}, {0, -90}, {760, 120}, Theme::SecondaryButton, "AD CHOICES",
              [self] {
                if (SettingsPopup* open = self.Get()) {
                  open->OnAdChoicesClicked();
                }
              });
-  MakeButton("StatisticsButton", panel, {0.5f, 0.5f}, {0, -310}, {760, 130}, Theme::SecondaryButton, "STATISTICS",
+  MakeButton("StatisticsButton", panel, {0.5f, 0.5f}, {0, -230}, {760, 120}, Theme::SecondaryButton, "STATISTICS",
              [self] {
                if (SettingsPopup* open = self.Get()) {
                  open->OnStatisticsClicked();
                }
              });
-  CloseButton(popup, panel, {0, -530}, {640, 150}, "DONE", Theme::PrimaryButton);
+  MakeButton("ShowTipsButton", panel, {0.5f, 0.5f}, {0, -370}, {760, 120}, Theme::SecondaryButton, "SHOW TIPS AGAIN",
+             [self] {
+               if (SettingsPopup* open = self.Get()) {
+                 open->OnShowTipsAgainClicked();
+               }
+             });
+  CloseButton(popup, panel, {0, -590}, {640, 150}, "DONE", Theme::PrimaryButton);
   return popup;
 }
 

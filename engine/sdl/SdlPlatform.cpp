@@ -486,7 +486,17 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, bool& open) {
         input.type = InputEvent::Type::KeyDown;
         input.key = KeyName(event.key.keysym.sym);
         input.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
-        Input::Queue(std::move(input));
+        // With Ctrl held the key is heard under both names, so a shortcut ("ctrl+z") never
+        // changes what the plain key does.
+        const bool isCtrl = event.key.keysym.sym == SDLK_LCTRL || event.key.keysym.sym == SDLK_RCTRL;
+        if ((event.key.keysym.mod & KMOD_CTRL) != 0 && !isCtrl) {
+          InputEvent chord = input;
+          chord.key = "ctrl+" + input.key;
+          Input::Queue(std::move(input));
+          Input::Queue(std::move(chord));
+        } else {
+          Input::Queue(std::move(input));
+        }
       }
       break;
     default:

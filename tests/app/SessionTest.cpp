@@ -545,3 +545,35 @@ TEST(Session, AnAutoplayCountOutOfRangeIsBadUsage) {
   EXPECT_EQ(WEXITSTATUS(run.status), 2);
   EXPECT_NE(run.errors.find("--autoplay takes 1 to 10000 levels"), std::string::npos) << run.errors;
 }
+
+// Undo takes back placements and lifts one at a time, newest first, in one session and after a
+// restart; a reset leaves nothing to take back. The moves are piece 1 placed, lifted back to the
+// tray and piece 0 placed.
+TEST(Session, UndoTakesBackEveryMoveInTurnAlsoAfterARestart) {
+  const json placedOne = json::parse("[null,[1,0]]");
+  const json none = json::parse("[null,null]");
+  const json placedZero = json::parse("[[0,0],null]");
+  struct Case {
+    const char* name;
+    std::vector<const char*> scripts;  // run one after the other on one data folder
+    std::vector<json> placed;          // by `state` line of the last script
+  };
+  const std::vector<Case> cases = {
+      {"one session", {"undo.script"}, {placedOne, none, placedZero, none, placedOne, none, none, none}},
+      {"after a restart", {"undo-moves.script", "undo-come-back.script"}, {placedZero, none, placedOne, none}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempFolder scratch("undo");
+    GameRun run;
+    for (const char* script : c.scripts) {
+      run = Play(scratch.Path(), script);
+      ASSERT_EQ(run.status, 0) << script << ": " << run.errors;
+    }
+    ASSERT_EQ(run.states.size(), c.placed.size());
+    for (std::size_t i = 0; i < c.placed.size(); ++i) {
+      EXPECT_EQ(run.states[i]["placed"], c.placed[i]) << "state " << i;
+      EXPECT_EQ(run.states[i]["level"], "squares_first_steps_0") << "state " << i;
+    }
+  }
+}

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardCelebration.h"
 #include "board/BoardTemplates.h"
+#include "board/DropFeedback.h"
 #include "board/GameArea.h"
 #include "engine/Canvas.h"
 #include "engine/Device.h"
@@ -151,8 +153,12 @@ protected:
     Release(pointerId, finger);
     Settle();
   }
-  // Lets a released piece finish its glide into its cell or slot.
-  void Settle() { Frame(0.5f); }
+  // Lets a released piece finish its glide into its cell or slot (a refused one shakes first).
+  void Settle() {
+    for (int frame = 0; frame < 45; ++frame) {
+      Frame();
+    }
+  }
 
   Scene scene;
   GameEventManager* events = nullptr;
@@ -724,4 +730,135 @@ TEST_F(GameAreaPlayTest, AHintStandsForTheTwinStillToPlaceAndHidesWhileItsSpotIs
   ASSERT_EQ(area->Drag().ActivePiece().get(), &Piece(0));
   EXPECT_TRUE(covered.tileContainer->ActiveInHierarchy());
   Release(0, CellCentre(1, 1));
+}
+
+// Over the grid the shadow always shows where the piece would go: in red over a spot where it
+// does not fit (here the piece lying on (1,0)), in the piece's colour where it does. Let go, a
+// refused piece shakes before it glides back with a soft "no"; a piece that lands squashes.
+TEST_F(GameAreaPlayTest, ADropAnswersInRedWithAShakeWhereItCannotLandAndWithASquashWhereItLands) {
+  auto level = Level(0, false, 1, 3, {3, 4, 5});
+  const struct {
+    const char* what;
+    CellPos target;
+    bool lands;
+  } cases[] = {
+      {"on the free cell (2,0)", {2, 0}, true},
+      {"on the piece at (1,0)", {1, 0}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(level, {std::nullopt, CellPos(1, 0), std::nullopt});
+    sounds.clear();
+    Press(0, SlotCentre(0));
+    const Vec2 hang = TileCentre(0, 0) - SlotCentre(0);
+    const auto& preview = area->Drag().Preview();
+    ASSERT_TRUE(preview);
+    const auto previewColour = [&preview] { return preview->tiles.at(0)->tileBkg->color; };
+    const Color own = previewColour();
+    ASSERT_NE(own, DropFeedback::RefusedTint);
+
+    Move(0, CellCentre(1, 0) - hang);
+    EXPECT_TRUE(preview->tileContainer->ActiveSelf()) << "the shadow shows over a taken cell too";
+    EXPECT_TRUE(area->Drag().IsPreviewRefused());
+    EXPECT_EQ(previewColour(), DropFeedback::RefusedTint);
+    ExpectNear(preview->tiles.at(0)->Node().WorldPosition(), CellCentre(1, 0), "the red shadow on the taken cell");
+
+    const Vec2 finger = CellCentre(c.target.x, c.target.y) - hang;
+    Move(0, finger);
+    EXPECT_EQ(area->Drag().IsPreviewRefused(), !c.lands);
+    EXPECT_EQ(previewColour(), c.lands ? own : DropFeedback::RefusedTint) << "back to its own colour where it fits";
+    const Vec2 released = TileCentre(0, 0);
+    Release(0, finger);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"shape-selected", c.lands ? "shape-placed" : "drop-refused"}));
+
+    Frame(0.05f);
+    const UINode& node = Piece(0).tileContainer->Node();
+    if (c.lands) {
+      EXPECT_GT(node.localScale.x, node.localScale.y) << "squashed wide and flat as it lands";
+    } else {
+      EXPECT_GT(std::abs(node.rotationZ), 1.0f) << "shaking";
+      EXPECT_LT(Vec2::Distance(TileCentre(0, 0), released), 60.0f) << "shaking where it was let go";
+    }
+    Settle();
+    EXPECT_FLOAT_EQ(node.rotationZ, 0.0f);
+    EXPECT_FLOAT_EQ(node.localScale.x, node.localScale.y);
+    if (c.lands) {
+      EXPECT_TRUE(IsOnGrid(0));
+      ExpectNear(TileCentre(0, 0), CellCentre(2, 0), "in its cell");
+    } else {
+      EXPECT_TRUE(IsInTray(0)) << "gone back to its slot";
+    }
+  }
+}
+
+// The last piece lands at (2,0): the wave starts there and reaches (0,0) later; the confetti
+// flies; and whether the celebration runs out or is stopped half-way (the next level set up), every
+// tile, which goes back to its pool, is left exactly as it was. With reduced motion nothing
+// moves and the pause before the popup is shorter.
+TEST_F(GameAreaPlayTest, TheCelebrationWavesFromTheLastPieceAndLeavesEveryTileAsItWas) {
+  auto level = Level(0, false, 1, 3, {3, 4, 5});
+  auto* celebration = board->AddComponent<BoardCelebration>();
+  const auto tileOf = [this](int piece) { return Piece(piece).tiles.at(0); };
+  const struct {
+    const char* what;
+    bool reducedMotion;
+    bool stopHalfWay;
+  } cases[] = {
+      {"run out", false, false},
+      {"stopped half-way", false, true},
+      {"reduced motion", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(level, {CellPos(0, 0), CellPos(1, 0), std::nullopt});
+    DragAnchorTo(SlotCentre(2), CellCentre(2, 0));
+    ASSERT_TRUE(IsOnGrid(2));
+    std::vector<Vec2> scales;
+    std::vector<Color> colours;
+    for (int piece = 0; piece < 3; ++piece) {
+      scales.push_back(tileOf(piece)->Node().localScale);
+      colours.push_back(tileOf(piece)->tileBkg->color);
+    }
+    const auto confettiFlying = [this] {
+      for (int i = 0; i < board->ChildCount(); ++i) {
+        if (board->Child(i)->Name() == "confetti" && board->Child(i)->ActiveSelf()) {
+          return true;
+        }
+      }
+      return false;
+    };
+
+    celebration->SetReducedMotion(c.reducedMotion);
+    celebration->Play(*area);
+    Frame(0.08f);
+    const float swellNear = tileOf(2)->Node().localScale.x / scales[2].x;
+    const float swellFar = tileOf(0)->Node().localScale.x / scales[0].x;
+    if (c.reducedMotion) {
+      EXPECT_FALSE(celebration->IsPlaying());
+      EXPECT_FLOAT_EQ(swellNear, 1.0f);
+      EXPECT_FALSE(confettiFlying());
+      EXPECT_LT(celebration->PauseSeconds(), BoardCelebration::Pause);
+      continue;
+    }
+    EXPECT_FLOAT_EQ(celebration->PauseSeconds(), BoardCelebration::Pause);
+    EXPECT_GT(swellNear, 1.02f) << "the last piece swells first";
+    EXPECT_LT(swellFar, swellNear) << "the far end is reached later";
+    EXPECT_NE(tileOf(2)->tileBkg->color, colours[2]) << "and brightens";
+    EXPECT_TRUE(confettiFlying());
+
+    if (c.stopHalfWay) {
+      Frame(0.2f);
+      celebration->Stop();
+    } else {
+      for (int frame = 0; frame < 90; ++frame) {
+        Frame();
+      }
+    }
+    EXPECT_FALSE(celebration->IsPlaying());
+    EXPECT_FALSE(confettiFlying());
+    for (int piece = 0; piece < 3; ++piece) {
+      EXPECT_EQ(tileOf(piece)->Node().localScale, scales[static_cast<std::size_t>(piece)]) << "piece " << piece;
+      EXPECT_EQ(tileOf(piece)->tileBkg->color, colours[static_cast<std::size_t>(piece)]) << "piece " << piece;
+    }
+  }
 }

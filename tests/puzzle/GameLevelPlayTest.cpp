@@ -500,3 +500,70 @@ TEST_F(GameLevelPlay, NoHintIsSoldOnALevelTheBoardCannotDraw) {
   EXPECT_EQ(Count("spend coins 25"), 0);
   EXPECT_TRUE(manager->ActiveLevelSaveData()->hintsPlaced.empty());
 }
+
+namespace {
+
+// Undo walks the player's moves back newest first; a drop where the piece already lay is no move,
+// a reset and a completion leave nothing to take back, and a completion waits for its popup when
+// a pause is set.
+class GameUndo : public GameLevelPlay {};
+
+TEST_F(GameUndo, EachMoveIsTakenBackInTurnAndAResetClearsThem) {
+  StartRun();
+  PackInfo& pack = Pack();
+  manager->StartLevel(pack, Level(pack, 0));
+  const auto& shapes = Level(pack, 0).Shapes();
+  const auto positions = [this] { return manager->ActiveLevelSaveData()->placedCellPositions; };
+  EXPECT_FALSE(manager->TryUndo()) << "nothing done yet";
+
+  manager->SetShapePlaced(shapes[0], CellPos(1, 0));
+  manager->SetShapePlaced(shapes[0], CellPos(1, 0));  // picked up and put back on its cell
+  manager->SetShapePlaced(shapes[0], CellPos(0, 0));  // moved on the grid
+  manager->SetShapePlaced(shapes[1], std::nullopt);   // picked from the tray, dropped back there
+  manager->SetShapePlaced(shapes[1], CellPos(1, 0));
+  manager->SetShapePlaced(shapes[1], std::nullopt);  // lifted
+  ASSERT_EQ(manager->ActiveLevelSaveData()->undoSteps.size(), 4u);
+
+  const std::vector<Positions> expected = {
+      {CellPos(0, 0), CellPos(1, 0), std::nullopt},
+      {CellPos(0, 0), std::nullopt, std::nullopt},
+      {CellPos(1, 0), std::nullopt, std::nullopt},
+      Positions(3),
+  };
+  for (const Positions& after : expected) {
+    ASSERT_TRUE(manager->TryUndo());
+    EXPECT_EQ(positions(), after);
+  }
+  EXPECT_FALSE(manager->TryUndo());
+  EXPECT_EQ(positions(), Positions(3));
+
+  manager->SetShapePlaced(shapes[2], CellPos(0, 1));
+  manager->ResetActiveLevel();
+  EXPECT_FALSE(manager->HasUndoStep());
+  EXPECT_FALSE(manager->TryUndo());
+
+  Complete(pack, 0);
+  EXPECT_FALSE(manager->HasUndoStep()) << "a completed level has nothing to take back";
+  EXPECT_FALSE(manager->TryUndo());
+}
+
+TEST_F(GameUndo, ACompletionPopupWaitsForThePauseButTheLevelCountsAtOnce) {
+  StartRun([](GameManager& game) { game.SetLevelCompletePopupDelay(0.6f); });
+  PackInfo& pack = Pack();
+  Complete(pack, 0);
+  EXPECT_TRUE(manager->IsLevelCompleted(Level(pack, 0)));
+  EXPECT_TRUE(manager->IsLevelCompletePopupPending());
+  EXPECT_EQ(Count("popup level_complete"), 0);
+  EXPECT_EQ(Count("event ActiveLevelCompleted"), 1) << "the board hears it at once, to celebrate";
+  for (int frame = 0; frame < 30; ++frame) {
+    scene->RunFrame(0.016f);
+  }
+  EXPECT_EQ(Count("popup level_complete"), 0) << "not before the pause is over";
+  for (int frame = 0; frame < 10; ++frame) {
+    scene->RunFrame(0.016f);
+  }
+  EXPECT_EQ(Count("popup level_complete"), 1);
+  EXPECT_FALSE(manager->IsLevelCompletePopupPending());
+}
+
+}  // namespace

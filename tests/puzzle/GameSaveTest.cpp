@@ -98,7 +98,8 @@ TEST_F(GameSave, TheSectionSurvivesARestart) {
   EXPECT_EQ(SectionText(),
             R"({"unlocked_packs":["paid"],"last_completed":[{"pack_id":"p","last_completed_level":0}],)"
             R"("level_save_datas":[)"
-            R"({"id":"p_1","data":{"timestamp":"t1","placed_cell_positions":"1,0,-1,-1,0,1","hints_placed":[2,0]}},)"
+            R"({"id":"p_1","data":{"timestamp":"t1","placed_cell_positions":"1,0,-1,-1,0,1","hints_placed":[2,0],)"
+            R"("undo_steps":"0,-1,-1,1,0,2,-1,-1,0,1"}},)"
             R"({"id":"p_2","data":{"timestamp":"t1","placed_cell_positions":"-1,-1,-1,-1,-1,-1","hints_placed":[]}}],)"
             R"("num_levels_till_ad":-2,"last_ad_timestamp":1700000000000.25,)"
             R"("level_results":[{"id":"p_0","seconds":0,"hinted":false}]})");
@@ -298,6 +299,55 @@ TEST_F(GameSave, EntriesTheCatalogueCannotHoldAreDroppedAndTheRestKeptAsTheyWere
   StartRun();
   EXPECT_EQ(SectionText(), kept) << "and reads back whole";
   EXPECT_TRUE(log.warnings.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The moves to take back are saved with the level's state; a history that does not lead to the
+// saved board step by step is dropped whole, the board itself is kept.
+TEST_F(GameSave, UndoStepsSurviveARestartAndADamagedHistoryIsDropped) {
+  const struct {
+    const char* steps;
+    bool kept;
+  } cases[] = {
+      {"1,-1,-1,1,0,0,-1,-1,0,0", true},
+      {"0,-1,-1,1,0,0,1,0,0,0,1,-1,-1,1,0", true},  // piece 0 moved on the grid
+      {"1,-1,-1,0,0", false},                       // piece 1 does not lie where the step put it
+      {"0,-1,-1,0,0,0,-1,-1,0,0", false},
+      {"7,-1,-1,0,0", false},  // no such piece
+      {"0,-1,-1,0", false},
+      {"0,-1,-1,0,x", false},
+      {"0,0,0,0,0", false},  // no move at all
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps);
+    WriteSaveJson(std::string(R"({"game":{"level_save_datas":[{"id":"p_0","data":{"timestamp":"t1",)") +
+                  R"("placed_cell_positions":"0,0,1,0,-1,-1","hints_placed":[],"undo_steps":")" + c.steps +
+                  R"("}}]}})");
+    StartRun();
+    PackInfo& pack = Pack();
+    manager->StartLevel(pack, Level(pack, 0));
+    EXPECT_EQ(manager->ActiveLevelSaveData()->placedCellPositions,
+              (Positions{CellPos(0, 0), CellPos(1, 0), std::nullopt}));
+    EXPECT_EQ(manager->HasUndoStep(), c.kept);
+    if (!c.kept) {
+      EndRun();
+      continue;
+    }
+    manager->SetShapePlaced(Level(pack, 0).Shapes()[1], std::nullopt);
+    EndRun();
+    StartRun();
+    manager->StartLevel(Pack(), Level(Pack(), 0));
+    ASSERT_TRUE(manager->TryUndo()) << "the lift made in the last session";
+    EXPECT_EQ(manager->ActiveLevelSaveData()->placedCellPositions,
+              (Positions{CellPos(0, 0), CellPos(1, 0), std::nullopt}));
+    for (int step = 0; step < 10 && manager->TryUndo(); ++step) {
+    }
+    EXPECT_EQ(manager->ActiveLevelSaveData()->placedCellPositions, Positions(3)) << "back to the fresh board";
+    EndRun();
+  }
 }
 
 }  // namespace

@@ -138,6 +138,7 @@ place 0 0 0
 place 1 1 0
 frames 2
 state
+wait 1.2
 tap-text NEXT LEVEL
 wait 0.8
 place 0 0 0

@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
       {"gift-awarded.wav", EffectRate, SoundSynth::GiftAwarded},
       {"button-click.wav", EffectRate, SoundSynth::ButtonClick},
       {"hint-refused.wav", EffectRate, SoundSynth::HintRefused},
+      {"drop-refused.wav", EffectRate, SoundSynth::DropRefused},
       {"music.wav", MusicRate, SoundSynth::Music},
   };
   for (const Clip& clip : clips) {

@@ -424,6 +424,27 @@ std::vector<float> SoundSynth::HintRefused(int sampleRate) {
   return ScaledTo(bus, EffectPeak * 0.5);
 }
 
+std::vector<float> SoundSynth::DropRefused(int sampleRate) {
+  // A piece that cannot land: a quick, muffled "uh-uh" a fourth under the hint's refusal, short
+  // enough to end before the piece has finished shaking, and softer than a piece put down.
+  Bus bus(0.3, sampleRate, false);
+  for (int i = 0; i < 2; ++i) {
+    FmVoice note;
+    note.freq = MidiToHz(i == 0 ? 55 : 52);
+    note.ratio = 1;
+    note.index = 0.35;
+    note.indexDecay = 0.03;
+    note.attack = 0.006;
+    note.decay = 0.045;
+    note.amp = 0.8;
+    note.length = 0.1;
+    RenderFm(bus, 0.095 * i, note);
+  }
+  AddReverb(bus, 0.35, 0.3, 0.06);
+  FadeTail(bus, 0.03);
+  return ScaledTo(bus, EffectPeak * 0.45);
+}
+
 std::vector<float> SoundSynth::Music(int sampleRate) {
   // Eight bars at 80 beats a minute: Cmaj7 - Am7 - Fmaj7 - G6, two bars each, soft pads, a round
   // bass and a plucked pentatonic tune with a dotted-eighth echo.

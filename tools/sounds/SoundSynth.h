@@ -25,6 +25,7 @@ public:
   static std::vector<float> GiftAwarded(int sampleRate);
   static std::vector<float> ButtonClick(int sampleRate);
   static std::vector<float> HintRefused(int sampleRate);
+  static std::vector<float> DropRefused(int sampleRate);
   // A loop: its last sample runs straight into its first, tails and echoes included.
   static std::vector<float> Music(int sampleRate);
 

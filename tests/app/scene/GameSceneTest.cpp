@@ -9,6 +9,7 @@
 #include "TempFolder.h"
 #include "ads/MobileAdsManager.h"
 #include "app/scene/GameScene.h"
+#include "board/BoardCelebration.h"
 #include "engine/Device.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -260,7 +261,7 @@ TEST_F(GameSceneTest, LevelListShowsLockedOpenAndCompletedLevels) {
   LevelItem(0)->UIButton()->onClick.Invoke();
   Seconds(0.6f);
   CompleteActiveLevel();
-  Seconds(0.5f);
+  Seconds(BoardCelebration::Pause + 0.5f);
   ASSERT_EQ(parts.popupManager->ActivePopups().size(), 1u);
   parts.levelCompletePopup->HideWithAction("back_to_level_list");
   Seconds(0.6f);
@@ -532,6 +533,13 @@ TEST_F(LevelCompletePopupTest, GiftCelebrationRunsItsTimelineAndResets) {
   Seconds(1.2f);
   EXPECT_NEAR(box.Owner()->Node().anchoredPosition.x, 0, 1) << "at the centre after the 1 s flight";
   EXPECT_NEAR(box.Owner()->Node().localScale.y, 1, 0.01f);
+  EXPECT_TRUE(box.IsWaitingForTap());
+  Seconds(1.0f);
+  EXPECT_TRUE(box.IsWaitingForTap()) << "it waits to be opened";
+  EXPECT_TRUE(box.giftTop->Owner()->ActiveSelf()) << "closed until then";
+  box.RequestOpen();  // the player's tap
+  Seconds(Frame);
+  EXPECT_FALSE(box.IsWaitingForTap());
   Seconds(4.0f);
   EXPECT_FALSE(OverlayShown()) << "faded out and put away";
   EXPECT_FLOAT_EQ(Popup().giftAnimContainer->alpha, 1.0f);
@@ -563,7 +571,8 @@ TEST_F(LevelCompletePopupTest, CompletingALevelOpensItWithTheGameManagersValues)
   LevelItem(0)->UIButton()->onClick.Invoke();
   Seconds(0.6f);
   CompleteActiveLevel();
-  Seconds(0.1f);
+  // The board celebrates before the popup opens.
+  Seconds(BoardCelebration::Pause + 0.1f);
   ASSERT_EQ(Popup().CurrentState() == Popup::State::Hidden, false);
   const auto& shown = Popup().Shown();
   EXPECT_FALSE(shown.isLast);

@@ -503,3 +503,34 @@ TEST_F(SdlWindowTest, TheWindowOpensOnTheDisplayWithItsIconAndComesBackWhereItWa
   OpenWindow(error);
   ASSERT_NE(platform, nullptr) << error;
 }
+
+// A key pressed with Ctrl held reaches the game under its own name and as "ctrl+NAME", so that
+// a shortcut never changes what the plain key does; Ctrl itself is only Ctrl.
+TEST_F(SdlWindowTest, AKeyWithCtrlHeldIsAlsoHeardAsItsShortcut) {
+  const struct {
+    SDL_Keycode key;
+    Uint16 mod;
+    std::vector<std::string> heard;
+  } cases[] = {
+      {SDLK_z, KMOD_NONE, {"z"}},
+      {SDLK_z, KMOD_LCTRL, {"z", "ctrl+z"}},
+      {SDLK_z, KMOD_RCTRL, {"z", "ctrl+z"}},
+      {SDLK_LCTRL, KMOD_LCTRL, {"left ctrl"}},
+  };
+  Settle();
+  for (const auto& c : cases) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = c.key;
+    event.key.keysym.mod = c.mod;
+    SDL_PushEvent(&event);
+    ASSERT_TRUE(platform->PumpEvents());
+    std::vector<std::string> heard;
+    for (const InputEvent& input : Input::TakeAll()) {
+      if (input.type == InputEvent::Type::KeyDown) {
+        heard.push_back(input.key);
+      }
+    }
+    EXPECT_EQ(heard, c.heard) << SDL_GetKeyName(c.key);
+  }
+}
