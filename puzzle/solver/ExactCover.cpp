@@ -143,7 +143,7 @@ void ExactCover::Prepare() {
         mostCandidates, candidateStart[static_cast<std::size_t>(c) + 1] - candidateStart[static_cast<std::size_t>(c)]);
   }
   shortColumn.clear();
-  for (int c = 0; c < primaryColumns; ++c) {
+  for (int c = 0; c < primaryColumns && !fixedOrder; ++c) {
     if (rowsThrough[static_cast<std::size_t>(c)] < mostCandidates &&
         interchangeableSet[static_cast<std::size_t>(c)] < 0) {
       shortColumn.push_back(c);
@@ -181,7 +181,7 @@ void ExactCover::PrepareWatches(const std::vector<int>& rowsThrough, const std::
   constexpr int WatchRows = WatchWords * WordBits;
   watchColumn.clear();
   watchBranch.clear();
-  for (int c = 0; c < primaryColumns; ++c) {
+  for (int c = 0; c < primaryColumns && !fixedOrder; ++c) {
     const int rows = rowsThrough[static_cast<std::size_t>(c)];
     if (rows > 0 && rows <= MostWatchedRows) {
       watchColumn.push_back(c);
@@ -356,6 +356,9 @@ bool ExactCover::Place(int depth, int slot) {
   const std::uint64_t* covered = &coveredAt[static_cast<std::size_t>(depth) * width];
   std::uint64_t* next = &coveredAt[static_cast<std::size_t>(depth + 1) * width];
   const std::uint64_t* mask = &candidateMask[static_cast<std::size_t>(slot) * width];
+  if (nodeLimit > 0 && result.nodes >= nodeLimit) {
+    return false;
+  }
   ++result.nodes;
   for (int w = 0; w < n; ++w) {
     next[w] = covered[w] | mask[w];

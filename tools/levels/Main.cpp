@@ -6,6 +6,7 @@
 //   solve FILE... [--max N]     count the solutions of each level as the player sees them
 //   generate [options]          cut a grid into random pieces and write the level file
 //   pack --config FILE          build whole packs and their catalogue
+//   curve [--out FILE.png]      the difficulty curve of every shipped pack
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "CurveCommand.h"
 #include "GenerateCommand.h"
 #include "LevelCheck.h"
 #include "PackCommand.h"
@@ -43,7 +45,8 @@ int Usage(const std::string& problem) {
                "       tessary-levels generate --type square|triangle|hexagon [--orientation vertical|horizontal]\n"
                "                               --rows R --cols C --pieces N [--min-size A --max-size B]\n"
                "                               [--blocks K] [--shape rect|NAME] [--seed S] [--unique] [--out FILE]\n"
-               "       tessary-levels pack --config FILE [--assets DIR] [--catalogue FILE] [--jobs N] [--quiet]\n";
+               "       tessary-levels pack --config FILE [--assets DIR] [--catalogue FILE] [--jobs N] [--quiet]\n"
+               "       tessary-levels curve [--assets DIR] [--out FILE.png]\n";
   return ExitUsage;
 }
 
@@ -163,6 +166,9 @@ int main(int argc, char** argv) {
   }
   if (command == "pack") {
     return RunPackCommand(rest);
+  }
+  if (command == "curve") {
+    return RunCurveCommand(rest);
   }
   if (command == "render") {
     int width = 540;

@@ -1,9 +1,11 @@
 #include "PackCommand.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
+#include "puzzle/generator/LevelDifficulty.h"
 #include "puzzle/generator/PackBuilder.h"
 
 namespace Tovrek::Tessary {
@@ -16,6 +18,23 @@ int PackUsage(const std::string& problem) {
 }
 
 }  // namespace
+
+std::string CurveLine(const std::string& id, const std::vector<double>& scores) {
+  std::string line = "curve " + id + ":";
+  int counts[5] = {};
+  for (const double score : scores) {
+    line += " " + std::to_string(static_cast<int>(std::lround(score)));
+    ++counts[static_cast<int>(LevelDifficulty::BandOf(score))];
+  }
+  line += " |";
+  for (int band = 0; band < 5; ++band) {
+    if (counts[band] > 0) {
+      line += " " + std::string(LevelDifficulty::BandName(static_cast<LevelDifficulty::Band>(band))) + " " +
+              std::to_string(counts[band]);
+    }
+  }
+  return line;
+}
 
 int RunPackCommand(const std::vector<std::string>& args) {
   PackBuilder::Settings settings;
@@ -60,6 +79,10 @@ int RunPackCommand(const std::vector<std::string>& args) {
   if (!report.ok) {
     std::cout << "pack: " << report.error << "\n";
     return 1;
+  }
+  // The difficulty of every level in pack order, so that a level author sees the curve at once.
+  for (const PackBuilder::PackCurve& curve : report.curves) {
+    std::cout << CurveLine(curve.id, curve.scores) << "\n";
   }
   char timing[32];
   std::snprintf(timing, sizeof timing, "%.1f s", report.seconds);
