@@ -123,7 +123,7 @@ TEST(ShippedCurve, EveryPackClimbsAndTheFreePacksReachHardBoards) {
 }
 
 // The picture of the curves is a PNG any reader takes: signature, chunks with good checksums,
-// a header of the panels' size, and image data of exactly one filtered scanline per row.
+// a header of the panels' size, a palette, and image data of exactly one filtered scanline per row.
 TEST(ShippedCurve, DrawsTheCurvesAsAValidPng) {
   const TempFolder dir{"curve"};
   const std::string path = (dir.Path() / "curves.png").string();
@@ -139,6 +139,7 @@ TEST(ShippedCurve, DrawsTheCurvesAsAValidPng) {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
   std::string zlib;
+  std::uint32_t palette = 0;
   bool ended = false;
   for (std::size_t at = 8; at + 12 <= png.size();) {
     const std::uint32_t length = Big(png, at);
@@ -149,8 +150,11 @@ TEST(ShippedCurve, DrawsTheCurvesAsAValidPng) {
     if (type == "IHDR") {
       width = Big(data, 0);
       height = Big(data, 4);
-      EXPECT_EQ(data[8], 8);  // bits per channel
-      EXPECT_EQ(data[9], 2);  // RGB
+      EXPECT_EQ(data[8], 4);  // bits per pixel
+      EXPECT_EQ(data[9], 3);  // palette
+    } else if (type == "PLTE") {
+      palette = length / 3;
+      EXPECT_EQ(length % 3, 0u);
     } else if (type == "IDAT") {
       zlib += data;
     } else if (type == "IEND") {
@@ -159,6 +163,8 @@ TEST(ShippedCurve, DrawsTheCurvesAsAValidPng) {
     at += 12 + length;
   }
   EXPECT_TRUE(ended);
+  EXPECT_GE(palette, 7u) << "white, five bands, the curve";
+  EXPECT_LE(palette, 16u);
   EXPECT_GT(width, 300u);
   EXPECT_GT(height, 150u);
   // Stored deflate blocks: inflate them by hand.
@@ -178,7 +184,7 @@ TEST(ShippedCurve, DrawsTheCurvesAsAValidPng) {
     raw += zlib.substr(at + 5, length);
     at += 5 + length;
   }
-  EXPECT_EQ(raw.size(), static_cast<std::size_t>(height) * (1 + width * 3));
+  EXPECT_EQ(raw.size(), static_cast<std::size_t>(height) * (1 + (width + 1) / 2));
   std::uint32_t a = 1;
   std::uint32_t b = 0;
   for (const char c : raw) {

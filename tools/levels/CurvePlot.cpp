@@ -11,31 +11,34 @@
 namespace Tovrek::Tessary {
 namespace {
 
-constexpr int PanelWidth = 320;
-constexpr int PanelHeight = 180;
+constexpr int PanelWidth = 240;
+constexpr int PanelHeight = 140;
 constexpr int Gap = 12;
 constexpr double TopScore = 130;
 
-struct Rgb {
-  unsigned char r, g, b;
-};
+// The picture's few colours, by palette index: white, the five bands from tutorial to expert,
+// the curve and the frames.
+using Colour = unsigned char;
+constexpr Colour White = 0;
+constexpr Colour FirstBand = 1;
+constexpr Colour CurveColour = 6;
+constexpr Colour FrameColour = 7;
+const std::vector<unsigned char> Palette = {255, 255, 255, 240, 248, 240, 222, 238, 222, 250, 238, 210,
+                                            248, 220, 204, 236, 200, 214, 40,  70,  160, 120, 120, 120};
 
 class Canvas {
 public:
   Canvas(int width_, int height_)
-      : width(width_), height(height_), pixels(static_cast<std::size_t>(width_ * height_ * 3), 255) {}
+      : width(width_), height(height_), pixels(static_cast<std::size_t>(width_ * height_), White) {}
 
-  void Set(int x, int y, Rgb colour) {
+  void Set(int x, int y, Colour colour) {
     if (x < 0 || y < 0 || x >= width || y >= height) {
       return;
     }
-    const auto at = static_cast<std::size_t>((y * width + x) * 3);
-    pixels[at] = colour.r;
-    pixels[at + 1] = colour.g;
-    pixels[at + 2] = colour.b;
+    pixels[static_cast<std::size_t>(y * width + x)] = colour;
   }
 
-  void Fill(int x0, int y0, int x1, int y1, Rgb colour) {
+  void Fill(int x0, int y0, int x1, int y1, Colour colour) {
     for (int y = y0; y < y1; ++y) {
       for (int x = x0; x < x1; ++x) {
         Set(x, y, colour);
@@ -44,7 +47,7 @@ public:
   }
 
   // A line two pixels thick.
-  void Line(int x0, int y0, int x1, int y1, Rgb colour) {
+  void Line(int x0, int y0, int x1, int y1, Colour colour) {
     const int steps = std::max({std::abs(x1 - x0), std::abs(y1 - y0), 1});
     for (int i = 0; i <= steps; ++i) {
       const int x = x0 + (x1 - x0) * i / steps;
@@ -92,13 +95,17 @@ void Chunk(std::string& out, const char* type, const std::string& data) {
 
 }  // namespace
 
-std::string CurvePlot::PngFile(int width, int height, const std::vector<unsigned char>& rgb) {
-  // Raw scanlines, each led by filter type 0.
+std::string CurvePlot::PngFile(int width, int height, const std::vector<unsigned char>& indices,
+                               const std::vector<unsigned char>& palette) {
+  // Raw scanlines, each led by filter type 0, two 4-bit palette indices a byte.
   std::string raw;
   for (int y = 0; y < height; ++y) {
     raw += '\0';
-    raw.append(reinterpret_cast<const char*>(rgb.data()) + static_cast<std::ptrdiff_t>(y) * width * 3,
-               static_cast<std::size_t>(width) * 3);
+    for (int x = 0; x < width; x += 2) {
+      const unsigned char high = indices[static_cast<std::size_t>(y * width + x)];
+      const unsigned char low = x + 1 < width ? indices[static_cast<std::size_t>(y * width + x + 1)] : 0;
+      raw += static_cast<char>(((high & 0x0Fu) << 4) | (low & 0x0Fu));
+    }
   }
   // A zlib stream of stored (uncompressed) blocks.
   std::string zlib = "\x78\x01";
@@ -127,8 +134,9 @@ std::string CurvePlot::PngFile(int width, int height, const std::vector<unsigned
   std::string header;
   PutBig(header, static_cast<std::uint32_t>(width));
   PutBig(header, static_cast<std::uint32_t>(height));
-  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter, no interlace
+  header += std::string("\x04\x03\x00\x00\x00", 5);  // 4 bits, palette, deflate, no filter, no interlace
   Chunk(png, "IHDR", header);
+  Chunk(png, "PLTE", std::string(palette.begin(), palette.end()));
   Chunk(png, "IDAT", zlib);
   Chunk(png, "IEND", "");
   return png;
@@ -142,10 +150,8 @@ bool CurvePlot::TryWrite(const std::string& path, const std::vector<std::vector<
   const int width = Gap + static_cast<int>(columns) * (PanelWidth + Gap);
   const int height = Gap + static_cast<int>(std::max<std::size_t>(1, bundles.size())) * (PanelHeight + Gap);
   Canvas canvas(width, height);
-  const std::array<Rgb, 5> bands = {Rgb{240, 248, 240}, Rgb{222, 238, 222}, Rgb{250, 238, 210}, Rgb{248, 220, 204},
-                                    Rgb{236, 200, 214}};
-  const Rgb curve{40, 70, 160};
-  const Rgb frame{120, 120, 120};
+  const Colour curve = CurveColour;
+  const Colour frame = FrameColour;
   for (std::size_t row = 0; row < bundles.size(); ++row) {
     for (std::size_t column = 0; column < bundles[row].size(); ++column) {
       const int left = Gap + static_cast<int>(column) * (PanelWidth + Gap);
@@ -158,7 +164,7 @@ bool CurvePlot::TryWrite(const std::string& path, const std::vector<std::vector<
         const double from = LevelDifficulty::BandStart(static_cast<LevelDifficulty::Band>(band));
         const double to =
             band + 1 < 5 ? LevelDifficulty::BandStart(static_cast<LevelDifficulty::Band>(band + 1)) : TopScore;
-        canvas.Fill(left, yOf(to), left + PanelWidth, yOf(from) + 1, bands[static_cast<std::size_t>(band)]);
+        canvas.Fill(left, yOf(to), left + PanelWidth, yOf(from) + 1, static_cast<Colour>(FirstBand + band));
       }
       canvas.Fill(left, top, left + PanelWidth, top + 1, frame);
       canvas.Fill(left, top + PanelHeight - 1, left + PanelWidth, top + PanelHeight, frame);
@@ -183,7 +189,7 @@ bool CurvePlot::TryWrite(const std::string& path, const std::vector<std::vector<
     }
   }
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << PngFile(width, height, canvas.pixels);
+  file << PngFile(width, height, canvas.pixels, Palette);
   return static_cast<bool>(file.flush());
 }
 

@@ -19,8 +19,10 @@ public:
   // Returns false when the file cannot be written.
   static bool TryWrite(const std::string& path, const std::vector<std::vector<Pack>>& bundles);
 
-  // The PNG file of an RGB image (3 bytes a pixel, rows top to bottom).
-  static std::string PngFile(int width, int height, const std::vector<unsigned char>& rgb);
+  // The PNG file of an image of at most 16 colours: one palette index a pixel, rows top to
+  // bottom, and the palette as red, green, blue bytes.
+  static std::string PngFile(int width, int height, const std::vector<unsigned char>& indices,
+                             const std::vector<unsigned char>& palette);
 };
 
 }  // namespace Tovrek::Tessary

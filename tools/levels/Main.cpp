@@ -41,7 +41,7 @@ int Usage(const std::string& problem) {
   std::cerr << "usage: tessary-levels check FILE... [--no-solve]\n"
                "       tessary-levels catalogue [--assets DIR]\n"
                "       tessary-levels render FILE OUT.png [--size WxH]\n"
-               "       tessary-levels solve FILE... [--max N] [--labelled]\n"
+               "       tessary-levels solve FILE... [--max N] [--labelled] [--fixed-order]\n"
                "       tessary-levels generate --type square|triangle|hexagon [--orientation vertical|horizontal]\n"
                "                               --rows R --cols C --pieces N [--min-size A --max-size B]\n"
                "                               [--blocks K] [--shape rect|NAME] [--seed S] [--unique] [--out FILE]\n"
