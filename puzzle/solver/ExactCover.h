@@ -111,7 +111,8 @@ private:
     std::uint32_t shift;  // its lowest bit in that word
   };
   std::vector<ChunkPlace> chunkPlace;
-  std::vector<std::uint64_t> table;          // 1 << ChunkBits entries per chunk of a column, side by side
+  int chunkBits = 4;                         // the width of a chunk: 4 or 8 bits
+  std::vector<std::uint64_t> table;          // 1 << chunkBits entries per chunk of a column, side by side
   std::vector<std::uint64_t> allCandidates;  // per column, the bits of all its candidates
 
   // Columns so short of rows that branching on one beats the first uncovered column when that
