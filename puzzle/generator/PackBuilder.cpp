@@ -436,28 +436,6 @@ PackBuilder::Report PackBuilder::Build(const Settings& settings) {
     thread.join();
   }
 
-  // Small grids have few ways to be cut, so two levels of a pack can come out the same; a
-  // player would see the same puzzle twice. Draw those again, in order, so that the result
-  // stays the same from run to run.
-  {
-    std::map<std::pair<std::size_t, std::size_t>, std::set<std::string>> seen;
-    for (LevelJob& job : jobs) {
-      auto& texts = seen[{job.bundle, job.pack}];
-      for (std::uint32_t redraw = 1; job.ok && texts.count(job.text) != 0 && redraw <= 64; ++redraw) {
-        job.ok = false;
-        job.options.seed = Mix(job.options.seed, 1000 + redraw);
-        RunJob(job);
-      }
-      if (job.ok && texts.count(job.text) != 0) {
-        job.ok = false;
-        job.error = "every draw repeats an earlier level of the pack";
-      }
-      if (job.ok) {
-        texts.insert(job.text);
-      }
-    }
-  }
-
   // Handmade levels are read and held to the same promise as generated ones: exactly one
   // solution as the player sees it.
   std::map<std::pair<std::size_t, std::size_t>, std::map<std::size_t, LevelJob>> handmade;
@@ -484,6 +462,33 @@ PackBuilder::Report PackBuilder::Build(const Settings& settings) {
         job.ok = true;
         job.difficulty = LevelDifficulty::FromSolve(level, solve);
         handmade[{b, p}][entry.index] = std::move(job);
+      }
+    }
+  }
+
+  // Small grids have few ways to be cut, so two levels of a pack can come out the same; a
+  // player would see the same puzzle twice. Draw those again, in order, so that the result
+  // stays the same from run to run.
+  {
+    std::map<std::pair<std::size_t, std::size_t>, std::set<std::string>> seen;
+    for (const auto& [pack, levels] : handmade) {
+      for (const auto& [index, level] : levels) {
+        seen[pack].insert(level.text);
+      }
+    }
+    for (LevelJob& job : jobs) {
+      auto& texts = seen[{job.bundle, job.pack}];
+      for (std::uint32_t redraw = 1; job.ok && texts.count(job.text) != 0 && redraw <= 64; ++redraw) {
+        job.ok = false;
+        job.options.seed = Mix(job.options.seed, 1000 + redraw);
+        RunJob(job);
+      }
+      if (job.ok && texts.count(job.text) != 0) {
+        job.ok = false;
+        job.error = "every draw repeats an earlier level of the pack";
+      }
+      if (job.ok) {
+        texts.insert(job.text);
       }
     }
   }

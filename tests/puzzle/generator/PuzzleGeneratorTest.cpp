@@ -326,6 +326,26 @@ TEST_F(PackBuilderTest, ABadHandmadeLevelWritesNothing) {
   }
 }
 
+// A 2 x 2 square cut into two dominoes is one of two levels (both flat or both upright): with
+// one of them handmade, the two generated levels cannot both differ from it and from each
+// other, and the build says so instead of shipping a level twice.
+TEST_F(PackBuilderTest, AGeneratedLevelNeverRepeatsAHandmadeOne) {
+  std::ofstream(dir / "flat.txt", std::ios::binary)
+      << PuzzleGenerator::LevelFileText(LevelData::LevelType::Square, true, {{2, 2}, {3, 3}});
+  PackBuilder::Settings settings;
+  settings.configPath = WriteConfig(R"({ "assets": ")" + (dir / "assets").string() + R"(",
+    "catalogue": ")" + (dir / "assets" / "catalogue.json").string() +
+                                    R"(",
+    "bundles": [ { "name": "B", "packs": [ { "id": "p", "type": "square", "levels": 3,
+      "handmade": [ { "level": 1, "file": ")" +
+                                    (dir / "flat.txt").string() + R"(" } ],
+      "from": { "rows": 2, "cols": 2, "pieces": 2, "minSize": 2, "maxSize": 2 } } ] } ] })");
+  const PackBuilder::Report report = PackBuilder::Build(settings);
+  EXPECT_FALSE(report.ok);
+  ASSERT_FALSE(report.problems.empty());
+  EXPECT_NE(report.problems[0].find("repeats an earlier level"), std::string::npos) << report.problems[0];
+}
+
 // The measure orders boards the way they play: more wrong turns, more decisions, more cells.
 TEST(LevelDifficultyTest, HarderBoardsScoreHigher) {
   const struct {
