@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "CurveLine.h"
 #include "CurvePlot.h"
-#include "PackCommand.h"
 #include "puzzle/Catalogue.h"
 #include "puzzle/generator/LevelDifficulty.h"
 #include "puzzle/solver/LevelSolver.h"
@@ -19,7 +19,7 @@ constexpr std::int64_t FixedOrderNodeCap = 2'000'000;
 
 int CurveUsage(const std::string& problem) {
   std::cerr << "tessary-levels: " << problem << "\n"
-            << "usage: tessary-levels curve [--assets DIR] [--out FILE.png]\n";
+            << "usage: tessary-levels curve [--assets DIR] [--out FILE.png] [--levels]\n";
   return 2;
 }
 
@@ -72,7 +72,12 @@ int RunCurveCommand(const std::vector<std::string>& args) {
   std::string assetsDir = "assets";
 #endif
   std::string out;
+  bool eachLevel = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--levels") {
+      eachLevel = true;
+      continue;
+    }
     if (i + 1 >= args.size()) {
       return CurveUsage(args[i] + " needs a value");
     }
@@ -106,10 +111,21 @@ int RunCurveCommand(const std::vector<std::string>& args) {
           ++broken;
           continue;
         }
-        const double score = LevelDifficulty::FromSolve(*level, solve).score;
+        const LevelDifficulty::Measure measure = LevelDifficulty::FromSolve(*level, solve);
+        const double score = measure.score;
         curve.scores.push_back(score);
         const LevelSolver::Result plain =
             LevelSolver::Solve(*level, {.maxSolutions = 2, .fixedOrder = true, .maxNodes = FixedOrderNodeCap});
+        if (eachLevel) {
+          char line[256];
+          std::snprintf(line, sizeof line,
+                        "%s: %d pieces, %d twins, %d cells, %lld nodes, %s%lld fixed-order nodes, score %.1f (%s)",
+                        level->LevelFileName().c_str(), measure.pieces, measure.twins, measure.openCells,
+                        static_cast<long long>(solve.nodes), plain.complete ? "" : "over ",
+                        static_cast<long long>(plain.nodes), score,
+                        LevelDifficulty::BandName(LevelDifficulty::BandOf(score)));
+          std::cout << line << "\n";
+        }
         scores.push_back(score);
         smartNodes.push_back(static_cast<double>(solve.nodes));
         plainNodes.push_back(static_cast<double>(plain.complete ? plain.nodes : FixedOrderNodeCap));

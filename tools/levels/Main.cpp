@@ -5,8 +5,8 @@
 //   render FILE OUT.png [--size WxH]   draw the level as the board lays it out
 //   solve FILE... [--max N]     count the solutions of each level as the player sees them
 //   generate [options]          cut a grid into random pieces and write the level file
+//   curve [--out FILE.png]      the difficulty of every shipped pack's levels, drawn with --out
 //   pack --config FILE          build whole packs and their catalogue
-//   curve [--out FILE.png]      the difficulty curve of every shipped pack
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,12 +41,11 @@ int Usage(const std::string& problem) {
   std::cerr << "usage: tessary-levels check FILE... [--no-solve]\n"
                "       tessary-levels catalogue [--assets DIR]\n"
                "       tessary-levels render FILE OUT.png [--size WxH]\n"
-               "       tessary-levels solve FILE... [--max N] [--labelled] [--fixed-order]\n"
+               "       tessary-levels solve FILE... [--max N] [--labelled]\n"
                "       tessary-levels generate --type square|triangle|hexagon [--orientation vertical|horizontal]\n"
                "                               --rows R --cols C --pieces N [--min-size A --max-size B]\n"
                "                               [--blocks K] [--shape rect|NAME] [--seed S] [--unique] [--out FILE]\n"
-               "       tessary-levels pack --config FILE [--assets DIR] [--catalogue FILE] [--jobs N] [--quiet]\n"
-               "       tessary-levels curve [--assets DIR] [--out FILE.png]\n";
+               "       tessary-levels pack --config FILE [--assets DIR] [--catalogue FILE] [--jobs N] [--quiet]\n";
   return ExitUsage;
 }
 

@@ -1,11 +1,10 @@
 #include "PackCommand.h"
+#include "CurveLine.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
-#include "puzzle/generator/LevelDifficulty.h"
 #include "puzzle/generator/PackBuilder.h"
 
 namespace Tovrek::Tessary {
@@ -18,23 +17,6 @@ int PackUsage(const std::string& problem) {
 }
 
 }  // namespace
-
-std::string CurveLine(const std::string& id, const std::vector<double>& scores) {
-  std::string line = "curve " + id + ":";
-  int counts[5] = {};
-  for (const double score : scores) {
-    line += " " + std::to_string(static_cast<int>(std::lround(score)));
-    ++counts[static_cast<int>(LevelDifficulty::BandOf(score))];
-  }
-  line += " |";
-  for (int band = 0; band < 5; ++band) {
-    if (counts[band] > 0) {
-      line += " " + std::string(LevelDifficulty::BandName(static_cast<LevelDifficulty::Band>(band))) + " " +
-              std::to_string(counts[band]);
-    }
-  }
-  return line;
-}
 
 int RunPackCommand(const std::vector<std::string>& args) {
   PackBuilder::Settings settings;

@@ -14,7 +14,7 @@ namespace {
 
 int SolveUsage(const std::string& problem) {
   std::cerr << "tessary-levels: " << problem << "\n"
-            << "usage: tessary-levels solve FILE... [--max N] [--labelled] [--fixed-order]\n";
+            << "usage: tessary-levels solve FILE... [--max N] [--labelled]\n";
   return 2;
 }
 
@@ -36,8 +36,6 @@ int RunSolveCommand(const std::vector<std::string>& args) {
       options.maxSolutions = value;
     } else if (args[i] == "--labelled") {
       options.foldIdenticalPieces = false;
-    } else if (args[i] == "--fixed-order") {
-      options.fixedOrder = true;
     } else if (args[i].rfind("--", 0) == 0) {
       return SolveUsage("unknown option " + args[i]);
     } else {
