@@ -85,7 +85,7 @@ std::uint32_t Big(const std::string& bytes, std::size_t at) {
 // levels), and there are at least 600 levels.
 TEST(ShippedCurve, EveryPackClimbsAndTheFreePacksReachHardBoards) {
   int exitCode = -1;
-  const std::string output = RunTool("curve", exitCode);
+  const std::string output = RunTool(std::string("curve --assets ") + TESSARY_SOURCE_ASSETS, exitCode);
   ASSERT_EQ(exitCode, 0) << output;
   const auto curves = Curves(output);
   std::ifstream file(std::string(TESSARY_SOURCE_ASSETS) + "/catalogue.json");
@@ -128,7 +128,8 @@ TEST(ShippedCurve, DrawsTheCurvesAsAValidPng) {
   const TempFolder dir{"curve"};
   const std::string path = (dir.Path() / "curves.png").string();
   int exitCode = -1;
-  const std::string output = RunTool("curve --out " + path, exitCode);
+  const std::string output =
+      RunTool(std::string("curve --assets ") + TESSARY_SOURCE_ASSETS + " --out " + path, exitCode);
   ASSERT_EQ(exitCode, 0) << output;
   std::ifstream file(path, std::ios::binary);
   std::stringstream read;
