@@ -1,8 +1,5 @@
 #include "puzzle/generator/PackBuilder.h"
 
-#include <map>
-#include <set>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -31,10 +28,19 @@ struct Fault {
   std::string message;
 };
 
+struct Handmade {
+  std::size_t index = 0;  // the level's place in the pack, from 0
+  std::string file;
+};
+
 struct PackPlan {
   std::string id, name, description, unlock;
   int price = 0;
-  std::vector<PuzzleGenerator::Options> levels;
+  int levelCount = 0;
+  std::vector<PuzzleGenerator::Options> levels;  // the generated ones, easiest ramp first
+  std::vector<double> targets;                   // per generated level, the score aimed at (-1: none)
+  std::vector<Handmade> handmade;
+  int candidates = 1;
 };
 
 struct BundlePlan {
@@ -47,6 +53,8 @@ struct LevelJob {
   std::size_t pack = 0;
   std::size_t level = 0;
   PuzzleGenerator::Options options;
+  double target = -1;  // the score aimed at among the candidates; -1: the first that works
+  int candidates = 1;
   // Filled by the worker.
   bool ok = false;
   std::string error;
@@ -132,7 +140,48 @@ PackPlan ReadPack(const Json& pack, const std::string& where, std::uint32_t glob
   if (count < 1 || count > 999) {
     throw Fault{where + ": \"levels\" must be between 1 and 999"};
   }
+  plan.levelCount = count;
   const auto packSeed = static_cast<std::uint32_t>(IntOr(pack, "seed", 0, where));
+  // A level author's own boards keep their places and their files exactly; the generated
+  // levels fill the rest of the pack.
+  if (const auto it = pack.find("handmade"); it != pack.end()) {
+    if (!it->is_array()) {
+      throw Fault{where + ": \"handmade\" must be a list of { \"level\": N, \"file\": \"FILE\" }"};
+    }
+    std::set<std::size_t> taken;
+    for (const Json& entry : *it) {
+      if (!entry.is_object()) {
+        throw Fault{where + ": \"handmade\" must be a list of { \"level\": N, \"file\": \"FILE\" }"};
+      }
+      const int level = IntOr(entry, "level", 0, where + ".handmade");
+      const std::string file = StringOr(entry, "file", "", where + ".handmade");
+      if (level < 1 || level > count || file.empty() || !taken.insert(static_cast<std::size_t>(level - 1)).second) {
+        throw Fault{where + ": a handmade level needs a \"file\" and a free \"level\" from 1 to " +
+                    std::to_string(count)};
+      }
+      plan.handmade.push_back({static_cast<std::size_t>(level - 1), file});
+    }
+  }
+  plan.candidates = IntOr(pack, "candidates", 1, where);
+  if (plan.candidates < 1 || plan.candidates > 16) {
+    throw Fault{where + ": \"candidates\" must be between 1 and 16"};
+  }
+  double ease = 1.0;
+  if (const auto it = pack.find("ease"); it != pack.end()) {
+    if (!it->is_number() || it->get<double>() <= 0 || it->get<double>() > 4) {
+      throw Fault{where + ": \"ease\" must be a number above 0 and at most 4"};
+    }
+    ease = it->get<double>();
+  }
+  double targetFrom = -1;
+  double targetTo = -1;
+  if (const auto it = pack.find("target"); it != pack.end()) {
+    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
+      throw Fault{where + ": \"target\" must be [lowest, highest] difficulty"};
+    }
+    targetFrom = (*it)[0].get<double>();
+    targetTo = (*it)[1].get<double>();
+  }
   std::vector<std::string> shapes{"rect"};
   if (const auto it = pack.find("shapes"); it != pack.end()) {
     if (!it->is_array() || it->empty()) {
@@ -154,8 +203,12 @@ PackPlan ReadPack(const Json& pack, const std::string& where, std::uint32_t glob
     const int b = IntOr(to, key, a, where + ".to");
     return static_cast<int>(std::lround(a + (b - a) * t));
   };
-  for (int i = 0; i < count; ++i) {
-    const double t = count > 1 ? static_cast<double>(i) / (count - 1) : 0.0;
+  const int generated = count - static_cast<int>(plan.handmade.size());
+  for (int i = 0; i < generated; ++i) {
+    // With an ease below 1 the ramp climbs fast and then levels off, so that a pack reaches its
+    // middle difficulty early and spends its second half among real puzzles.
+    const double t = generated > 1 ? std::pow(static_cast<double>(i) / (generated - 1), ease) : 0.0;
+    plan.targets.push_back(targetFrom < 0 ? -1 : targetFrom + (targetTo - targetFrom) * t);
     PuzzleGenerator::Options options = base;
     options.rows = ramp("rows", 4, t);
     options.cols = ramp("cols", 4, t);
@@ -200,32 +253,58 @@ std::vector<BundlePlan> ReadPlan(const Json& root, std::uint32_t seed) {
   return bundles;
 }
 
-void RunJob(LevelJob& job) {
-  const auto start = std::chrono::steady_clock::now();
+// One draw: a level with exactly one solution, from this seed or, failing that, a few more.
+bool DrawLevel(LevelJob& job, std::uint32_t seed, std::string& text, LevelDifficulty::Measure& difficulty) {
   PuzzleGenerator::Options options = job.options;
   // A draw that finds no unique cut is tried again from other seeds, then with a plain
   // rectangle in case the outline is what makes it impossible.
-  for (int round = 0; round < 6 && !job.ok; ++round) {
+  for (int round = 0; round < 6; ++round) {
     if (round == 4) {
       options.shape = "rect";
     }
-    options.seed = Mix(job.options.seed, static_cast<std::uint32_t>(round));
+    options.seed = Mix(seed, static_cast<std::uint32_t>(round));
     const PuzzleGenerator::Result result = PuzzleGenerator::Generate(options);
     job.tries += result.tries;
     if (result.ok) {
-      job.ok = true;
-      job.text = result.text;
+      text = result.text;
       LevelData level(TextAsset::FromText("generated", result.text), "generated", 0);
-      int largest = 0;
-      for (const auto& shape : level.Shapes()) {
-        largest = std::max(largest, static_cast<int>(shape.cellPositions.size()));
-      }
-      job.difficulty = LevelDifficulty::FromSolve(result.solve, largest);
-    } else {
-      job.error = result.error;
-      if (result.error.rfind("internal", 0) == 0) {
+      difficulty = LevelDifficulty::FromSolve(level, result.solve);
+      return true;
+    }
+    job.error = result.error;
+    if (result.error.rfind("internal", 0) == 0) {
+      break;
+    }
+  }
+  return false;
+}
+
+void RunJob(LevelJob& job) {
+  const auto start = std::chrono::steady_clock::now();
+  job.ok = false;
+  // Boards of the same size can differ a lot in how hard they are; of a few draws the one
+  // nearest the pack's curve is kept.
+  for (int candidate = 0; candidate < job.candidates; ++candidate) {
+    std::string text;
+    LevelDifficulty::Measure difficulty;
+    const std::uint32_t seed =
+        candidate == 0 ? job.options.seed : Mix(job.options.seed, 5000u + static_cast<std::uint32_t>(candidate));
+    if (!DrawLevel(job, seed, text, difficulty)) {
+      if (job.error.rfind("internal", 0) == 0) {
+        job.ok = false;
         break;
       }
+      continue;
+    }
+    const bool better =
+        !job.ok || std::abs(difficulty.score - job.target) < std::abs(job.difficulty.score - job.target);
+    if (better) {
+      job.ok = true;
+      job.text = text;
+      job.difficulty = difficulty;
+    }
+    if (job.target < 0) {
+      break;
     }
   }
   job.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -310,6 +389,8 @@ PackBuilder::Report PackBuilder::Build(const Settings& settings) {
         job.pack = p;
         job.level = l;
         job.options = plan[b].packs[p].levels[l];
+        job.target = plan[b].packs[p].targets[l];
+        job.candidates = plan[b].packs[p].candidates;
         jobs.push_back(std::move(job));
       }
     }
@@ -355,11 +436,46 @@ PackBuilder::Report PackBuilder::Build(const Settings& settings) {
     thread.join();
   }
 
+  // Handmade levels are read and held to the same promise as generated ones: exactly one
+  // solution as the player sees it.
+  std::map<std::pair<std::size_t, std::size_t>, std::map<std::size_t, LevelJob>> handmade;
+  for (std::size_t b = 0; b < plan.size(); ++b) {
+    for (std::size_t p = 0; p < plan[b].packs.size(); ++p) {
+      for (const Handmade& entry : plan[b].packs[p].handmade) {
+        LevelJob job;
+        std::ifstream file(entry.file, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        job.text = text.str();
+        if (!file) {
+          report.problems.push_back(plan[b].packs[p].id + " level " + std::to_string(entry.index + 1) + ": " +
+                                    entry.file + " cannot be read");
+          continue;
+        }
+        LevelData level(TextAsset::FromText(entry.file, job.text), "handmade", 0);
+        const LevelSolver::Result solve = LevelSolver::Solve(level, {.maxSolutions = 2});
+        if (!solve.ok || solve.solutions != 1) {
+          report.problems.push_back(plan[b].packs[p].id + " level " + std::to_string(entry.index + 1) + ": " +
+                                    entry.file + (solve.ok ? " has not exactly one solution" : ": " + solve.error));
+          continue;
+        }
+        job.ok = true;
+        job.difficulty = LevelDifficulty::FromSolve(level, solve);
+        handmade[{b, p}][entry.index] = std::move(job);
+      }
+    }
+  }
+
   // Small grids have few ways to be cut, so two levels of a pack can come out the same; a
   // player would see the same puzzle twice. Draw those again, in order, so that the result
   // stays the same from run to run.
   {
     std::map<std::pair<std::size_t, std::size_t>, std::set<std::string>> seen;
+    for (const auto& [pack, levels] : handmade) {
+      for (const auto& [index, level] : levels) {
+        seen[pack].insert(level.text);
+      }
+    }
     for (LevelJob& job : jobs) {
       auto& texts = seen[{job.bundle, job.pack}];
       for (std::uint32_t redraw = 1; job.ok && texts.count(job.text) != 0 && redraw <= 64; ++redraw) {
@@ -385,23 +501,34 @@ PackBuilder::Report PackBuilder::Build(const Settings& settings) {
     }
   }
   if (!report.problems.empty()) {
-    report.error = std::to_string(report.problems.size()) + " levels could not be generated; nothing was written";
+    report.error = std::to_string(report.problems.size()) + " levels could not be made; nothing was written";
     return report;
   }
 
   Json catalogue = Json::object();
   catalogue["bundles"] = Json::array();
   std::size_t jobIndex = 0;
-  for (const BundlePlan& bundle : plan) {
+  for (std::size_t b = 0; b < plan.size(); ++b) {
+    const BundlePlan& bundle = plan[b];
     Json bundleJson = {{"name", bundle.name}, {"packListItem", bundle.packListItem}, {"packs", Json::array()}};
-    for (const PackPlan& pack : bundle.packs) {
-      std::vector<const LevelJob*> levels;
+    for (std::size_t p = 0; p < bundle.packs.size(); ++p) {
+      const PackPlan& pack = bundle.packs[p];
+      std::vector<const LevelJob*> generated;
       for (std::size_t l = 0; l < pack.levels.size(); ++l) {
-        levels.push_back(&jobs[jobIndex++]);
+        generated.push_back(&jobs[jobIndex++]);
       }
-      std::stable_sort(levels.begin(), levels.end(),
-                       [](const LevelJob* a, const LevelJob* b) { return a->difficulty.score < b->difficulty.score; });
+      std::stable_sort(generated.begin(), generated.end(),
+                       [](const LevelJob* x, const LevelJob* y) { return x->difficulty.score < y->difficulty.score; });
+      const auto& own = handmade[{b, p}];
+      std::vector<const LevelJob*> levels;
+      std::size_t nextGenerated = 0;
+      for (std::size_t k = 0; k < static_cast<std::size_t>(pack.levelCount); ++k) {
+        const auto it = own.find(k);
+        levels.push_back(it != own.end() ? &it->second : generated[nextGenerated++]);
+      }
       Json files = Json::array();
+      PackCurve curve;
+      curve.id = pack.id;
       const int digits = levels.size() > 99 ? 3 : 2;
       for (std::size_t k = 0; k < levels.size(); ++k) {
         char name[32];
@@ -412,8 +539,10 @@ PackBuilder::Report PackBuilder::Build(const Settings& settings) {
           return report;
         }
         files.push_back(relative);
+        curve.scores.push_back(levels[k]->difficulty.score);
         ++report.levels;
       }
+      report.curves.push_back(std::move(curve));
       bundleJson["packs"].push_back({{"id", pack.id},
                                      {"name", pack.name},
                                      {"description", pack.description},

@@ -8,8 +8,13 @@ namespace Tovrek::Tessary {
 namespace {
 
 constexpr int WordBits = 64;
-constexpr int ChunkBits = 4;  // divides WordBits; small tables are cheap to build for small levels
-constexpr std::uint64_t ChunkValues = std::uint64_t{1} << ChunkBits;
+// Chunk widths divide WordBits. Narrow chunks make small tables, cheap to build for the many
+// small levels a generator tries; wide ones halve the lookups of every node, which pays on big
+// problems (every tiling of the pentomino rectangle: a fifth faster).
+constexpr int NarrowChunkBits = 4;
+constexpr int WideChunkBits = 8;
+constexpr int MostChunkBits = WideChunkBits;
+constexpr std::size_t WideChunkRows = 512;  // candidates from which the wide chunks are used
 constexpr int MaxTabledCandidates = 64;
 // How many times fewer rows a column needs than the first uncovered column has candidates
 // before the search branches on it instead (tried on the pentomino boards and the hard levels).
@@ -19,9 +24,9 @@ constexpr int ShortColumnMargin = 4;
 constexpr int MostWatchedRows = 32;
 constexpr std::size_t MostClashWords = std::size_t{1} << 22;  // 32 MB
 
-std::uint64_t Chunk(const std::uint64_t* mask, int chunk) {
-  const int bit = chunk * ChunkBits;
-  return (mask[bit / WordBits] >> static_cast<unsigned>(bit % WordBits)) & (ChunkValues - 1);
+std::uint64_t Chunk(const std::uint64_t* mask, int chunk, int bits) {
+  const int bit = chunk * bits;
+  return (mask[bit / WordBits] >> static_cast<unsigned>(bit % WordBits)) & ((std::uint64_t{1} << bits) - 1);
 }
 
 void SetBit(std::uint64_t* mask, int column) {
@@ -143,7 +148,7 @@ void ExactCover::Prepare() {
         mostCandidates, candidateStart[static_cast<std::size_t>(c) + 1] - candidateStart[static_cast<std::size_t>(c)]);
   }
   shortColumn.clear();
-  for (int c = 0; c < primaryColumns; ++c) {
+  for (int c = 0; c < primaryColumns && !fixedOrder; ++c) {
     if (rowsThrough[static_cast<std::size_t>(c)] < mostCandidates &&
         interchangeableSet[static_cast<std::size_t>(c)] < 0) {
       shortColumn.push_back(c);
@@ -181,7 +186,7 @@ void ExactCover::PrepareWatches(const std::vector<int>& rowsThrough, const std::
   constexpr int WatchRows = WatchWords * WordBits;
   watchColumn.clear();
   watchBranch.clear();
-  for (int c = 0; c < primaryColumns; ++c) {
+  for (int c = 0; c < primaryColumns && !fixedOrder; ++c) {
     const int rows = rowsThrough[static_cast<std::size_t>(c)];
     if (rows > 0 && rows <= MostWatchedRows) {
       watchColumn.push_back(c);
@@ -279,7 +284,9 @@ void ExactCover::PrepareTables() {
   if (!byTables) {
     return;
   }
-  const int chunks = words * WordBits / ChunkBits;
+  chunkBits = candidateRow.size() >= WideChunkRows ? WideChunkBits : NarrowChunkBits;
+  const std::uint64_t chunkValues = std::uint64_t{1} << chunkBits;
+  const int chunks = words * WordBits / chunkBits;
   for (int c = 0; c < primaryColumns; ++c) {
     const int first = candidateStart[static_cast<std::size_t>(c)];
     const int count = candidateStart[static_cast<std::size_t>(c) + 1] - first;
@@ -288,19 +295,20 @@ void ExactCover::PrepareTables() {
     for (int chunk = 0; chunk < chunks; ++chunk) {
       // Per bit of the chunk, the candidates that cover that column and those that need it
       // covered already.
-      std::array<std::uint64_t, ChunkBits> uses{};
-      std::array<std::uint64_t, ChunkBits> wants{};
+      std::array<std::uint64_t, MostChunkBits> uses{};
+      std::array<std::uint64_t, MostChunkBits> wants{};
       bool touched = false;
       for (int i = 0; i < count; ++i) {
         const auto slot = static_cast<std::size_t>(first + i);
         const int need = candidateNeed[slot];
         const std::uint64_t bit = std::uint64_t{1} << static_cast<unsigned>(i);
-        for (std::uint64_t u = Chunk(&candidateMask[slot * width], chunk); u != 0; u &= u - 1) {
+        for (std::uint64_t u = Chunk(&candidateMask[slot * width], chunk, chunkBits); u != 0; u &= u - 1) {
           uses[static_cast<std::size_t>(std::countr_zero(u))] |= bit;
           touched = true;
         }
         if (need >= 0) {
-          for (std::uint64_t u = Chunk(&needMask[static_cast<std::size_t>(need)], chunk); u != 0; u &= u - 1) {
+          for (std::uint64_t u = Chunk(&needMask[static_cast<std::size_t>(need)], chunk, chunkBits); u != 0;
+               u &= u - 1) {
             wants[static_cast<std::size_t>(std::countr_zero(u))] |= bit;
             touched = true;
           }
@@ -311,18 +319,18 @@ void ExactCover::PrepareTables() {
       }
       // usedBy[v]: candidates clashing with the columns set in v; wantedBy[v]: candidates needing
       // one of them. A value rules out what it covers and what its missing columns are needed by.
-      std::array<std::uint64_t, ChunkValues> usedBy{};
-      std::array<std::uint64_t, ChunkValues> wantedBy{};
-      for (std::uint64_t value = 1; value < ChunkValues; ++value) {
+      std::array<std::uint64_t, std::size_t{1} << MostChunkBits> usedBy{};
+      std::array<std::uint64_t, std::size_t{1} << MostChunkBits> wantedBy{};
+      for (std::uint64_t value = 1; value < chunkValues; ++value) {
         const auto low = static_cast<std::size_t>(std::countr_zero(value));
         usedBy[value] = usedBy[value & (value - 1)] | uses[low];
         wantedBy[value] = wantedBy[value & (value - 1)] | wants[low];
       }
-      chunkPlace.push_back({static_cast<std::uint32_t>(chunk * ChunkBits / WordBits),
-                            static_cast<std::uint32_t>(chunk * ChunkBits % WordBits)});
-      for (std::uint64_t value = 0; value < ChunkValues; ++value) {
+      chunkPlace.push_back({static_cast<std::uint32_t>(chunk * chunkBits / WordBits),
+                            static_cast<std::uint32_t>(chunk * chunkBits % WordBits)});
+      for (std::uint64_t value = 0; value < chunkValues; ++value) {
         table.push_back(allCandidates[static_cast<std::size_t>(c)] &
-                        ~(usedBy[value] | wantedBy[~value & (ChunkValues - 1)]));
+                        ~(usedBy[value] | wantedBy[~value & (chunkValues - 1)]));
       }
     }
     chunkStart[static_cast<std::size_t>(c) + 1] = static_cast<int>(chunkPlace.size());
@@ -356,6 +364,9 @@ bool ExactCover::Place(int depth, int slot) {
   const std::uint64_t* covered = &coveredAt[static_cast<std::size_t>(depth) * width];
   std::uint64_t* next = &coveredAt[static_cast<std::size_t>(depth + 1) * width];
   const std::uint64_t* mask = &candidateMask[static_cast<std::size_t>(slot) * width];
+  if (nodeLimit > 0 && result.nodes >= nodeLimit) {
+    return false;
+  }
   ++result.nodes;
   for (int w = 0; w < n; ++w) {
     next[w] = covered[w] | mask[w];
@@ -414,10 +425,10 @@ bool ExactCover::Search(int depth) {
   if (byTables) {
     fits = allCandidates[static_cast<std::size_t>(column)];
     const int chunkEnd = chunkStart[static_cast<std::size_t>(column) + 1];
+    const std::uint64_t chunkMask = (std::uint64_t{1} << chunkBits) - 1;
     for (int k = chunkStart[static_cast<std::size_t>(column)]; k < chunkEnd; ++k) {
       const ChunkPlace place = chunkPlace[static_cast<std::size_t>(k)];
-      fits &=
-          table[static_cast<std::size_t>(k) * ChunkValues + ((covered[place.word] >> place.shift) & (ChunkValues - 1))];
+      fits &= table[(static_cast<std::size_t>(k) << chunkBits) + ((covered[place.word] >> place.shift) & chunkMask)];
     }
   }
   // A watched column with one row left takes it now.

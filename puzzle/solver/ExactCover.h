@@ -53,6 +53,16 @@ public:
   int RowCount() const { return static_cast<int>(rowColumns.size()); }
   int PrimaryColumns() const { return primaryColumns; }
 
+  // With fixed order the search always branches on the first uncovered primary column and
+  // looks no further ahead (no watched or short columns): the plain effort of filling a board
+  // cell by cell, which the level difficulty compares itself with. Off by default.
+  void SetFixedOrder(bool fixed) {
+    fixedOrder = fixed;
+    prepared = false;
+  }
+  // Stops the search (incomplete) once it has tried this many rows; 0: no limit.
+  void SetNodeLimit(std::int64_t nodes) { nodeLimit = nodes; }
+
   // Counts covers, stopping once `limit` have been found (0: no limit). Solve may be called
   // again, also after adding rows.
   Result Solve(std::int64_t limit, const SolutionCallback& onSolution = {});
@@ -101,7 +111,8 @@ private:
     std::uint32_t shift;  // its lowest bit in that word
   };
   std::vector<ChunkPlace> chunkPlace;
-  std::vector<std::uint64_t> table;          // 1 << ChunkBits entries per chunk of a column, side by side
+  int chunkBits = 4;                         // the width of a chunk: 4 or 8 bits
+  std::vector<std::uint64_t> table;          // 1 << chunkBits entries per chunk of a column, side by side
   std::vector<std::uint64_t> allCandidates;  // per column, the bits of all its candidates
 
   // Columns so short of rows that branching on one beats the first uncovered column when that
@@ -127,6 +138,8 @@ private:
   std::vector<std::uint64_t> coveredAt;
   std::vector<int> chosen;
   std::int64_t limit = 0;
+  std::int64_t nodeLimit = 0;
+  bool fixedOrder = false;
   const SolutionCallback* callback = nullptr;
   Result result;
 };

@@ -148,6 +148,8 @@ LevelSolver::Result LevelSolver::Solve(LevelData& level, const Options& options)
       rows.push_back({piece, p});
     }
   }
+  cover.SetFixedOrder(options.fixedOrder);
+  cover.SetNodeLimit(options.maxNodes);
   const ExactCover::Result found = cover.Solve(options.maxSolutions);
   result.solutions = found.solutions;
   result.nodes = found.nodes;

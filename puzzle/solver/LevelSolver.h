@@ -21,6 +21,8 @@ public:
   struct Options {
     std::int64_t maxSolutions = 2;  // stop after this many (0: count all)
     bool foldIdenticalPieces = true;
+    bool fixedOrder = false;    // fill the first empty cell, no look-ahead (ExactCover::SetFixedOrder)
+    std::int64_t maxNodes = 0;  // give up (complete = false) after this many nodes; 0: never
   };
 
   struct Result {

@@ -394,7 +394,7 @@ TEST(Session, HintsTreatTwinsAsInterchangeable) {
   const GameRun run = Play(root / "data", "hint-twins.script", (root / "assets").string(), root);
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(run.states.size(), 9u);
-  const char* levels[] = {"squares_first_steps_2", "triangles_first_steps_8", "hexagons_rows_0"};
+  const char* levels[] = {"squares_first_steps_2", "triangles_first_steps_2", "hexagons_rows_0"};
   for (std::size_t k = 0; k < 3; ++k) {
     const json& before = run.states[3 * k];
     const json& hinted = run.states[3 * k + 1];

@@ -42,7 +42,7 @@ std::string OnlyTheLargestTriangleLevel(const fs::path& root) {
     json bundle = catalogue["bundles"][1];
     json pack = bundle["packs"][3];
     ASSERT_EQ(pack["id"], "triangles_master");
-    pack["levels"] = json::array({"levels/triangles_master/25.txt"});
+    pack["levels"] = json::array({"levels/triangles_master/22.txt"});
     pack["price"] = 0;
     pack["unlock"] = "none";
     bundle["packs"] = json::array({pack});
@@ -63,8 +63,8 @@ TEST(TraySession, PlaceAndAutoplayWorkWithAPagedTray) {
   const json& placed = run.states[0]["placed"];
   ASSERT_EQ(placed.size(), 22u);
   EXPECT_EQ(placed[21], json::parse("[5,7]")) << "from the last page";
-  EXPECT_EQ(placed[7], json::parse("[8,2]")) << "from the second page";
-  EXPECT_EQ(placed[13], json::parse("[8,4]")) << "from the third page";
+  EXPECT_EQ(placed[7], json::parse("[4,2]")) << "from the second page";
+  EXPECT_EQ(placed[13], json::parse("[3,4]")) << "from the third page";
   EXPECT_EQ(run.states[1]["popups"], json::array({"level_complete"}));
   EXPECT_EQ(run.states[1]["progress"]["triangles_master"], 0);
 }

@@ -5,6 +5,7 @@
 //   render FILE OUT.png [--size WxH]   draw the level as the board lays it out
 //   solve FILE... [--max N]     count the solutions of each level as the player sees them
 //   generate [options]          cut a grid into random pieces and write the level file
+//   curve [--out FILE.png]      the difficulty of every shipped pack's levels, drawn with --out
 //   pack --config FILE          build whole packs and their catalogue
 // check, catalogue and solve take --json (one JSON document on standard output instead of the
 // report lines, progress on standard error unless --quiet).
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "CurveCommand.h"
 #include "GenerateCommand.h"
 #include "LevelCheck.h"
 #include "PackCommand.h"
@@ -316,6 +318,9 @@ int main(int argc, char** argv) {
   }
   if (command == "pack") {
     return RunPackCommand(rest);
+  }
+  if (command == "curve") {
+    return RunCurveCommand(rest);
   }
   if (command == "render") {
     return Render(rest);

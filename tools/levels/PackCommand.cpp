@@ -1,4 +1,5 @@
 #include "PackCommand.h"
+#include "CurveLine.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,10 @@ int RunPackCommand(const std::vector<std::string>& args) {
   if (!report.ok) {
     std::cout << "pack: " << report.error << "\n";
     return 1;
+  }
+  // The difficulty of every level in pack order, so that a level author sees the curve at once.
+  for (const PackBuilder::PackCurve& curve : report.curves) {
+    std::cout << CurveLine(curve.id, curve.scores) << "\n";
   }
   char timing[32];
   std::snprintf(timing, sizeof timing, "%.1f s", report.seconds);

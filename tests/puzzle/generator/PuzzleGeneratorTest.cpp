@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "TempFolder.h"
 #include "puzzle/Catalogue.h"
@@ -242,6 +243,134 @@ TEST_F(PackBuilderTest, ABadConfigWritesNothing) {
 
   settings.configPath = (dir / "missing.json").string();
   EXPECT_FALSE(PackBuilder::Build(settings).ok);
+}
+
+// A level author's own boards stay exactly as written and where they were put; the generated
+// levels fill the other places in order of difficulty, and the report gives the curve.
+TEST_F(PackBuilderTest, HandmadeLevelsKeepTheirPlaceAndTheirBytes) {
+  // Unusual but valid spelling (no stamp, a line break per row, a trailing newline) that a
+  // regenerated file would not keep.
+  const std::string first = "hand,0,false,2,2,\n2,2,\n3,3\n";
+  const std::string fourth = "mine,0,false,2,3,\n2,3,3,\n2,2,3\n";
+  std::ofstream(dir / "first.txt", std::ios::binary) << first;
+  std::ofstream(dir / "fourth.txt", std::ios::binary) << fourth;
+  PackBuilder::Settings settings;
+  settings.configPath = WriteConfig(R"({ "assets": ")" + (dir / "assets").string() + R"(",
+    "catalogue": ")" + (dir / "assets" / "catalogue.json").string() +
+                                    R"(", "seed": 3,
+    "bundles": [ { "name": "B", "packs": [ { "id": "p", "type": "square", "levels": 5, "candidates": 2,
+      "target": [10, 30], "ease": 0.7,
+      "handmade": [ { "level": 1, "file": ")" +
+                                    (dir / "first.txt").string() + R"(" },
+                    { "level": 4, "file": ")" +
+                                    (dir / "fourth.txt").string() + R"(" } ],
+      "from": { "rows": 3, "cols": 3, "pieces": 3, "minSize": 2 },
+      "to": { "rows": 5, "cols": 5, "pieces": 6, "minSize": 3, "maxSize": 6 } } ] } ] })");
+  settings.jobs = 2;
+  const PackBuilder::Report report = PackBuilder::Build(settings);
+  ASSERT_TRUE(report.ok) << report.error << ": " << (report.problems.empty() ? "" : report.problems[0]);
+  EXPECT_EQ(report.levels, 5);
+  auto read = [&](const char* name) {
+    std::ifstream file(dir / "assets" / "levels" / "p" / name, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  };
+  EXPECT_EQ(read("01.txt"), first);
+  EXPECT_EQ(read("04.txt"), fourth);
+  for (const char* generated : {"02.txt", "03.txt", "05.txt"}) {
+    EXPECT_NE(read(generated), first) << generated;
+    EXPECT_NE(read(generated), fourth) << generated;
+  }
+  ASSERT_EQ(report.curves.size(), 1u);
+  EXPECT_EQ(report.curves[0].id, "p");
+  const std::vector<double>& scores = report.curves[0].scores;
+  ASSERT_EQ(scores.size(), 5u);
+  EXPECT_LE(scores[1], scores[2]);
+  EXPECT_LE(scores[2], scores[4]);
+  LevelData own = Level(first);
+  EXPECT_DOUBLE_EQ(scores[0], LevelDifficulty::Of(own).score);
+}
+
+// A handmade level that the game could not promise one solution for, or that is not there,
+// stops the build before anything is written.
+TEST_F(PackBuilderTest, ABadHandmadeLevelWritesNothing) {
+  std::ofstream(dir / "two-ways.txt") << "t,0,false,1,3,2,3,3";  // a single and a domino in a row
+  std::ofstream(dir / "fine.txt") << "d,0,false,2,2,2,2,3,3";
+  const struct {
+    const char* name;
+    std::string entry;
+    const char* says;
+  } cases[] = {
+      {"TwoSolutions", R"({ "level": 1, "file": ")" + (dir / "two-ways.txt").string() + R"(" })", "one solution"},
+      {"Missing", R"({ "level": 1, "file": ")" + (dir / "absent.txt").string() + R"(" })", "cannot be read"},
+      {"PastTheEnd", R"({ "level": 4, "file": ")" + (dir / "fine.txt").string() + R"(" })", "level"},
+      {"TwiceOnePlace",
+       R"({ "level": 2, "file": ")" + (dir / "fine.txt").string() + R"(" }, { "level": 2, "file": ")" +
+           (dir / "fine.txt").string() + R"(" })",
+       "free"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PackBuilder::Settings settings;
+    settings.configPath = WriteConfig(R"({ "assets": ")" + (dir / "assets").string() + R"(",
+      "catalogue": ")" + (dir / "assets" / "catalogue.json").string() +
+                                      R"(",
+      "bundles": [ { "name": "B", "packs": [ { "id": "p", "type": "square", "levels": 3,
+        "handmade": [ )" + c.entry + R"( ], "from": { "rows": 3, "cols": 3, "pieces": 3, "minSize": 2 } } ] } ] })");
+    const PackBuilder::Report report = PackBuilder::Build(settings);
+    EXPECT_FALSE(report.ok);
+    const std::string all = report.error + (report.problems.empty() ? "" : " " + report.problems[0]);
+    EXPECT_NE(all.find(c.says), std::string::npos) << all;
+    EXPECT_FALSE(std::filesystem::exists(dir / "assets")) << all;
+  }
+}
+
+// A 2 x 2 square cut into two dominoes is one of two levels (both flat or both upright): with
+// one of them handmade, the two generated levels cannot both differ from it and from each
+// other, and the build says so instead of shipping a level twice.
+TEST_F(PackBuilderTest, AGeneratedLevelNeverRepeatsAHandmadeOne) {
+  std::ofstream(dir / "flat.txt", std::ios::binary)
+      << PuzzleGenerator::LevelFileText(LevelData::LevelType::Square, true, {{2, 2}, {3, 3}});
+  PackBuilder::Settings settings;
+  settings.configPath = WriteConfig(R"({ "assets": ")" + (dir / "assets").string() + R"(",
+    "catalogue": ")" + (dir / "assets" / "catalogue.json").string() +
+                                    R"(",
+    "bundles": [ { "name": "B", "packs": [ { "id": "p", "type": "square", "levels": 3,
+      "handmade": [ { "level": 1, "file": ")" +
+                                    (dir / "flat.txt").string() + R"(" } ],
+      "from": { "rows": 2, "cols": 2, "pieces": 2, "minSize": 2, "maxSize": 2 } } ] } ] })");
+  const PackBuilder::Report report = PackBuilder::Build(settings);
+  EXPECT_FALSE(report.ok);
+  ASSERT_FALSE(report.problems.empty());
+  EXPECT_NE(report.problems[0].find("repeats an earlier level"), std::string::npos) << report.problems[0];
+}
+
+// The measure orders boards the way they play: more wrong turns, more decisions, more cells.
+TEST(LevelDifficultyTest, HarderBoardsScoreHigher) {
+  const struct {
+    const char* name;
+    const char* easier;
+    const char* harder;
+  } cases[] = {
+      // Two alike dominoes are one decision; a domino and two singles that must be told apart
+      // on the same square are more.
+      {"TwinsAreOneDecision", "d,0,false,2,2,2,2,3,3", "e,0,false,2,3,2,2,3,4,4,4"},
+      // The same two-piece cut on a bigger board.
+      {"MoreCells", "a,0,false,2,3,2,3,3,2,2,3", "b,0,false,3,4,2,2,2,3,2,2,3,3,2,3,3,3"},
+      // First Steps level 1 against a six-piece board with wrong turns to back out of.
+      {"MorePiecesAndWrongTurns", "92ccd611f8b6a2c4,0,false,2,3,\n2,3,3,\n2,2,3",
+       "x,0,false,4,4,2,2,3,3,2,4,4,3,5,4,6,6,5,5,7,7"},
+  };
+  for (const auto& c : cases) {
+    LevelData easier = Level(c.easier);
+    LevelData harder = Level(c.harder);
+    const LevelDifficulty::Measure a = LevelDifficulty::Of(easier);
+    const LevelDifficulty::Measure b = LevelDifficulty::Of(harder);
+    EXPECT_LT(a.score, b.score) << c.name;
+  }
+  LevelData twins = Level("d,0,false,2,2,2,2,3,3");
+  EXPECT_EQ(LevelDifficulty::Of(twins).twins, 1);
 }
 
 }  // namespace

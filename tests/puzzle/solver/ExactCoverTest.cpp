@@ -55,6 +55,14 @@ TEST(ExactCoverTest, StopsAtTheLimitAndSaysSo) {
   const ExactCover::Result stopped = cover.Solve(0, [&](const std::vector<int>&) { return ++calls < 2; });
   EXPECT_EQ(calls, 2);
   EXPECT_FALSE(stopped.complete);
+  // A node limit stops the search as incomplete, and lifting it counts everything again.
+  cover.SetNodeLimit(4);
+  const ExactCover::Result cut = cover.Solve(0);
+  EXPECT_FALSE(cut.complete);
+  EXPECT_EQ(cut.nodes, 4);
+  EXPECT_LT(cut.solutions, 10);
+  cover.SetNodeLimit(0);
+  EXPECT_EQ(cover.Solve(0).solutions, 10);
 }
 
 TEST(ExactCoverTest, SecondaryColumnsAreCoveredAtMostOnce) {
@@ -214,6 +222,7 @@ struct PublishedCount {
   const char* name;
   std::vector<std::string> board;
   bool reduceBySymmetry;
+  bool fixedOrder;
   std::int64_t raw;
   std::int64_t distinct;
 };
@@ -222,7 +231,8 @@ class PentominoTilingTest : public testing::TestWithParam<PublishedCount> {};
 
 TEST_P(PentominoTilingTest, ReproducesThePublishedCount) {
   const PublishedCount& count = GetParam();
-  const Testing::TilingCount found = Testing::CountTilings(count.board, Testing::Pentominoes(), count.reduceBySymmetry);
+  const Testing::TilingCount found =
+      Testing::CountTilings(count.board, Testing::Pentominoes(), count.reduceBySymmetry, count.fixedOrder);
   EXPECT_EQ(found.raw, count.raw);
   EXPECT_EQ(found.distinct, count.distinct);
 }
@@ -231,9 +241,12 @@ INSTANTIATE_TEST_SUITE_P(
     Boards, PentominoTilingTest,
     // Every tiling enumerated for the square; the rectangle, whose full count takes
     // seconds, is counted by classes here and in full by the benchmark.
-    testing::Values(PublishedCount{"Rectangle6x10", Testing::Rectangle(6, 10), true, 9356, 2339},
-                    PublishedCount{"Square8x8CentreHole", Testing::SquareWithCentreHole(), true, 520, 65},
-                    PublishedCount{"Square8x8CentreHoleEveryTiling", Testing::SquareWithCentreHole(), false, 520, 65}),
+    // The fixed-order search (no look-ahead, as the level difficulty uses it) finds the same.
+    testing::Values(
+        PublishedCount{"Rectangle6x10", Testing::Rectangle(6, 10), true, false, 9356, 2339},
+        PublishedCount{"Square8x8CentreHole", Testing::SquareWithCentreHole(), true, false, 520, 65},
+        PublishedCount{"Square8x8CentreHoleEveryTiling", Testing::SquareWithCentreHole(), false, false, 520, 65},
+        PublishedCount{"Square8x8CentreHoleFixedOrder", Testing::SquareWithCentreHole(), true, true, 520, 65}),
     [](const testing::TestParamInfo<PublishedCount>& testCase) { return testCase.param.name; });
 
 }  // namespace

@@ -35,6 +35,10 @@ TEST_P(LevelSolverCountTest, CountsSolutionsAsSeenAndLabelled) {
   const LevelSolver::Result labelled = LevelSolver::Solve(level, {.maxSolutions = 0, .foldIdenticalPieces = false});
   EXPECT_EQ(labelled.solutions, c.labelled);
   EXPECT_FALSE(labelled.swapsFolded);
+  // Filling cell by cell without looking ahead finds the same pictures.
+  const LevelSolver::Result plain = LevelSolver::Solve(level, {.maxSolutions = 0, .fixedOrder = true});
+  EXPECT_EQ(plain.solutions, c.asSeen);
+  EXPECT_TRUE(plain.complete);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelSolverCountTest,

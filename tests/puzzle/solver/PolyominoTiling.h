@@ -83,7 +83,7 @@ inline std::vector<Cells> Orientations(const Cells& piece) {
 // kept placement, so the search still meets every class of tilings, in a fraction of the time;
 // the raw count is then the sum of the sizes of the classes found.
 inline TilingCount CountTilings(const std::vector<std::string>& open, const std::vector<Cells>& pieces,
-                                bool reduceBySymmetry) {
+                                bool reduceBySymmetry, bool fixedOrder = false) {
   const int rows = static_cast<int>(open.size());
   const int cols = static_cast<int>(open[0].size());
   std::vector<std::vector<int>> number(static_cast<std::size_t>(rows),
@@ -195,6 +195,7 @@ inline TilingCount CountTilings(const std::vector<std::string>& open, const std:
     }
   }
   ExactCover cover(cells + static_cast<int>(pieces.size()), 0);
+  cover.SetFixedOrder(fixedOrder);
   std::vector<std::size_t> rowIndex;  // cover row → rowCells entry
   for (std::size_t r = 0; r < rowCells.size(); ++r) {
     if (kept[r]) {
