@@ -23,6 +23,7 @@
 #include "engine/io/PackagedData.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutPass.h"
+#include "ui/LanguageManager.h"
 
 namespace Tovrek::Tessary {
 
@@ -144,6 +145,7 @@ bool GameRuntime::Start(const SceneBuilder& buildScene) {
   }
   Platform& platform = *session->platform;
 
+  LanguageManager::launchLanguage = options.language;
   ServiceSeams::Install();
   StateProviders::Install();
   Time::Reset();

@@ -1,10 +1,13 @@
 #include "app/LaunchOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+
+#include "services/StringTable.h"
 
 namespace Tovrek::Tessary {
 namespace {
@@ -20,6 +23,7 @@ struct RawValues {
   std::string seed;
   std::string autoplay;
   std::string logLevel;
+  std::string language;
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -55,10 +59,26 @@ std::unique_ptr<CLI::App> MakeApp(LaunchOptions& options, RawValues& raw) {
                   "error, warning, info or debug: the least printed on standard error (default warning with a "
                   "window, info headless)")
       ->type_name("LEVEL");
+  app->add_option("--language", raw.language,
+                  "en or de: the language of the texts, until one is chosen in the settings (default: the "
+                  "saved choice, else the system's; headless: English)")
+      ->type_name("CODE");
   return app;
 }
 
 bool Convert(const RawValues& raw, LaunchOptions& options, std::string& error) {
+  if (!raw.language.empty()) {
+    const auto& shipped = Strings::Languages();
+    if (std::find(shipped.begin(), shipped.end(), raw.language) == shipped.end()) {
+      std::string names;
+      for (const std::string& code : shipped) {
+        names += (names.empty() ? "" : ", ") + code;
+      }
+      error = "--language takes one of " + names + ", not '" + raw.language + "'";
+      return false;
+    }
+    options.language = raw.language;
+  }
   if (!raw.window.empty() && !ParseSize(raw.window, options.windowWidth, options.windowHeight)) {
     error = "--window takes WIDTHxHEIGHT in pixels (64 to 16384), not '" + raw.window + "'";
     return false;
@@ -122,7 +142,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
   }
   // An empty number or name ("--seed=") is as wrong as a bad one; an empty folder still means
   // the default one, as it always has.
-  for (const char* name : {"--window", "--fixed-dt", "--seed", "--autoplay", "--log-level"}) {
+  for (const char* name : {"--window", "--fixed-dt", "--seed", "--autoplay", "--log-level", "--language"}) {
     const CLI::Option* option = app->get_option(name);
     if (option->count() > 0 && option->as<std::string>().empty()) {
       error = std::string(name) + " needs a value";

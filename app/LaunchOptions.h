@@ -21,6 +21,7 @@ struct LaunchOptions {
   std::string scriptPath;
   std::optional<int> autoplayLevels;         // play this many levels by itself, then quit
   std::optional<Engine::LogLevel> logLevel;  // the lowest level printed on standard error
+  std::optional<std::string> language;       // the texts' language for this run (en, de)
   bool showHelp = false;
   bool showVersion = false;
 

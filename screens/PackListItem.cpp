@@ -2,15 +2,16 @@
 
 #include "puzzle/GameManager.h"
 #include "puzzle/PackInfo.h"
+#include "screens/CatalogueText.h"
 
 namespace Tovrek::Tessary {
 
 void PackListItem::Setup(PackInfo& packInfo) {
   if (auto* name = nameText.Get()) {
-    name->text = packInfo.packName;
+    CatalogueText::ShowPackName(*name, packInfo);
   }
   if (auto* description = descriptionText.Get()) {
-    description->text = packInfo.packDescription;
+    CatalogueText::ShowPackDescription(*description, packInfo);
   }
   GameManager* game = GameManager::Instance();
   const bool locked = game != nullptr && game->IsPackLocked(packInfo);
@@ -41,7 +42,8 @@ void PackListItem::Setup(PackInfo& packInfo) {
       bar->SetProgress(fraction);
     }
     if (auto* progress = progressText.Get()) {
-      progress->text = std::to_string(done) + " / " + std::to_string(total);
+      LocalizedText::Set(*progress, "common.progress",
+                         {{"done", std::to_string(done)}, {"total", std::to_string(total)}});
     }
   }
 }

@@ -1,6 +1,8 @@
 #include "screens/SettingsPopup.h"
 
 #include "services/SoundManager.h"
+#include "ui/LanguageManager.h"
+#include "ui/LocalizedText.h"
 #include "ui/PopupManager.h"
 
 namespace Tovrek::Tessary {
@@ -58,6 +60,29 @@ void SettingsPopup::OnAdChoicesClicked() {
   if (PopupManager* popups = PopupManager::Instance()) {
     popups->Show(consentPopupId);
   }
+}
+
+void SettingsPopup::OnShowing(const Popup::Values& inData) {
+  Popup::OnShowing(inData);
+  ShowLanguageChoice();
+}
+
+void SettingsPopup::OnLanguageClicked() {
+  if (LanguageManager* languages = LanguageManager::Instance()) {
+    languages->TrySetChoice(languages->NextChoice());
+  }
+  ShowLanguageChoice();
+}
+
+void SettingsPopup::ShowLanguageChoice() {
+  Engine::TextLabel* label = languageText.Get();
+  LanguageManager* languages = LanguageManager::Instance();
+  if (label == nullptr || languages == nullptr) {
+    return;
+  }
+  const std::string& choice = languages->Choice();
+  LocalizedText::Set(*label,
+                     choice == LanguageManager::SystemChoice ? "settings.language_system" : "language." + choice);
 }
 
 void SettingsPopup::OnMusicValueChanged(bool isOn) {

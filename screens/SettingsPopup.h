@@ -4,21 +4,28 @@
 
 #include "engine/Action.h"
 #include "engine/Handle.h"
+#include "engine/ui/TextLabel.h"
 #include "ui/Popup.h"
 #include "ui/ToggleSlider.h"
 
 namespace Tovrek::Tessary {
 
-// The settings dialog: music and sound effects switches bound to the sound manager.
+// The settings dialog: music and sound effects switches bound to the sound manager, and the
+// language button, which steps through the player's choices of language.
 class SettingsPopup : public Engine::ComponentOf<SettingsPopup, Popup> {
 public:
   Engine::Handle<ToggleSlider> musicToggle;
   Engine::Handle<ToggleSlider> soundToggle;
+  Engine::Handle<Engine::TextLabel> languageText;  // the language button's caption
   // The popup that asks the ads consent question again; empty: no such entry.
   std::string consentPopupId;
 
   // Bound to the ad choices button: the player may change the answer given at the first start.
   void OnAdChoicesClicked();
+  // Bound to the language button: the next choice, in effect at once.
+  void OnLanguageClicked();
+
+  void OnShowing(const Popup::Values& inData) override;
 
   bool SwitchesBound() const { return switchesBound; }
 
@@ -30,6 +37,7 @@ public:
 
 private:
   void BindSwitches();
+  void ShowLanguageChoice();
   void OnMusicValueChanged(bool isOn);
   void OnSoundEffectsValueChanged(bool isOn);
 

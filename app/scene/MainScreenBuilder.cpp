@@ -12,8 +12,8 @@ MainScreen* BuildMainScreen(SceneObject* parent) {
   auto* screen = MakeScreen<MainScreen>(parent, "main");
   SceneObject* root = screen->Owner();
 
-  LabelAt("Title", root, {0.5f, 1}, {0, -420}, {1000, 200}, "Tessary", Theme::TitleSize, Theme::Text);
-  LabelAt("Subtitle", root, {0.5f, 1}, {0, -550}, {1000, 80}, "Fill every cell", Theme::HeadingSize * 0.75f,
+  LabelAt("Title", root, {0.5f, 1}, {0, -420}, {1000, 200}, Tr("home.title"), Theme::TitleSize, Theme::Text);
+  LabelAt("Subtitle", root, {0.5f, 1}, {0, -550}, {1000, 80}, Tr("home.subtitle"), Theme::HeadingSize * 0.75f,
           Theme::TextMuted);
 
   // The three cell shapes the game is played on, as a row of tiles.
@@ -26,19 +26,18 @@ MainScreen* BuildMainScreen(SceneObject* parent) {
     Paint(tile, colours[i], shapes[i], 24)->raycastTarget = false;
   }
 
-  MakeButton("PlayButton", root, {0.5f, 0}, {0, 720}, {620, 170}, Theme::PrimaryButton, "PLAY", [] {
+  MakeButton("PlayButton", root, {0.5f, 0}, {0, 720}, {620, 170}, Theme::PrimaryButton, Tr("home.play"), [] {
     if (ScreenManager* screens = ScreenManager::Instance()) {
       screens->Show("bundles");
     }
   });
   MakeButton("SettingsButton", root, {0.5f, 0}, {0, 510}, {620, Theme::ButtonHeight}, Theme::SecondaryButton,
-             "SETTINGS", [] {
+             Tr("home.settings"), [] {
                if (PopupManager* popups = PopupManager::Instance()) {
                  popups->Show("settings");
                }
              });
-  LabelAt("Footer", root, {0.5f, 0}, {0, 150}, {1000, 60}, "Drag the pieces onto the grid", Theme::CaptionSize,
-          Theme::TextMuted);
+  LabelAt("Footer", root, {0.5f, 0}, {0, 150}, {1000, 60}, Tr("home.footer"), Theme::CaptionSize, Theme::TextMuted);
   return screen;
 }
 
