@@ -1,0 +1,102 @@
+// The game's language through the real UI: headless English by default, --language for a run,
+// and the settings' language button, whose choice rewrites the labels at once and is kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "GameRun.h"
+#include "TempFolder.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+using Tovrek::Tessary::Testing::FindPath;
+using Tovrek::Tessary::Testing::GameRun;
+using Tovrek::Tessary::Testing::ReadDump;
+using Tovrek::Tessary::Testing::RunGame;
+
+namespace {
+
+constexpr const char* PlayLabel = "Canvas/Screens/main_screen/PlayButton/Face/Label";
+constexpr const char* SettingsTitle = "Canvas/Popups/SettingsPopup/Panel/Title";
+constexpr const char* LanguageLabel = "Canvas/Popups/SettingsPopup/Panel/LanguageRow/LanguageButton/Face/Label";
+
+// The text of the node at `path` in a dump file; empty when there is no such node.
+std::string TextAt(const fs::path& dumpFile, const std::string& path) {
+  json top = json::object();
+  top["children"] = ReadDump(dumpFile);
+  const json* node = FindPath(top, path);
+  return node != nullptr && (*node)["text"].is_string() ? (*node)["text"].get<std::string>() : std::string();
+}
+
+fs::path WriteScript(const fs::path& folder, const std::string& name, const std::string& lines) {
+  const fs::path file = folder / name;
+  std::ofstream(file) << lines;
+  return file;
+}
+
+}  // namespace
+
+TEST(LanguageSession, HeadlessSpeaksEnglishUnlessTheRunAsksForAnother) {
+  const struct {
+    std::string option;
+    std::string consentButton;
+    std::string play;
+  } cases[] = {
+      {"", "NO, THANK YOU", "PLAY"},
+      {"--language en", "NO, THANK YOU", "PLAY"},
+      {"--language de", "NEIN, DANKE", "SPIELEN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option.empty() ? "no option" : c.option);
+    const TempFolder scratch("language-run");
+    const fs::path script = WriteScript(scratch.Path(), "s.script",
+                                        "frames 20\ntap-text " + c.consentButton + "\nframes 30\ndump main.json\n");
+    const GameRun run = RunGame(scratch.Path(), c.option + " --script " + script.string(), scratch.Path());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(TextAt(scratch.Path() / "main.json", PlayLabel), c.play);
+  }
+}
+
+TEST(LanguageSession, TheSettingsChoiceRewritesEveryLabelAtOnceAndIsKept) {
+  const TempFolder scratch("language-choice");
+  const fs::path& dataDir = scratch.Path();
+  // System (English, headless) -> English -> Deutsch.
+  const fs::path choose = WriteScript(dataDir, "choose.script",
+                                      "frames 20\ntap-text NO, THANK YOU\nframes 30\ntap-text SETTINGS\nframes 40\n"
+                                      "dump system.json\ntap-text System\nframes 2\ndump english.json\n"
+                                      "tap-text English\nframes 2\ndump german.json\n");
+  const GameRun first = RunGame(dataDir, "--script " + choose.string(), dataDir);
+  ASSERT_EQ(first.status, 0) << first.errors;
+  const struct {
+    const char* dump;
+    const char* button;
+    const char* title;
+    const char* play;
+  } steps[] = {
+      {"system.json", "System", "SETTINGS", "PLAY"},
+      {"english.json", "English", "SETTINGS", "PLAY"},
+      {"german.json", "Deutsch", "EINSTELLUNGEN", "SPIELEN"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.dump);
+    EXPECT_EQ(TextAt(dataDir / step.dump, LanguageLabel), step.button);
+    EXPECT_EQ(TextAt(dataDir / step.dump, SettingsTitle), step.title);
+    // The screen under the popup is rewritten too, not only what opens next.
+    EXPECT_EQ(TextAt(dataDir / step.dump, PlayLabel), step.play);
+  }
+
+  // The next start reads the choice from the save, over the headless default.
+  const fs::path again = WriteScript(dataDir, "again.script", "frames 30\ndump again.json\n");
+  const GameRun second = RunGame(dataDir, "--script " + again.string(), dataDir);
+  ASSERT_EQ(second.status, 0) << second.errors;
+  EXPECT_EQ(TextAt(dataDir / "again.json", PlayLabel), "SPIELEN");
+  // A run's --language still wins for that run.
+  const GameRun third = RunGame(dataDir, "--language en --script " + again.string(), dataDir);
+  ASSERT_EQ(third.status, 0) << third.errors;
+  EXPECT_EQ(TextAt(dataDir / "again.json", PlayLabel), "PLAY");
+}
