@@ -2,9 +2,13 @@
 // and the settings' language button, whose choice rewrites the labels at once and is kept.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +37,33 @@ std::string TextAt(const fs::path& dumpFile, const std::string& path) {
   return node != nullptr && (*node)["text"].is_string() ? (*node)["text"].get<std::string>() : std::string();
 }
 
+// Sets the system's language for the games this test starts, and puts the old one back after.
+class SystemLanguage {
+public:
+  explicit SystemLanguage(const char* lang) {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+      const char* value = std::getenv(name);
+      saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+      unsetenv(name);
+    }
+    setenv("LANG", lang, 1);
+  }
+  ~SystemLanguage() {
+    for (const auto& [name, value] : saved) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+  SystemLanguage(const SystemLanguage&) = delete;
+  SystemLanguage& operator=(const SystemLanguage&) = delete;
+
+private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
 fs::path WriteScript(const fs::path& folder, const std::string& name, const std::string& lines) {
   const fs::path file = folder / name;
   std::ofstream(file) << lines;
@@ -42,6 +73,8 @@ fs::path WriteScript(const fs::path& folder, const std::string& name, const std:
 }  // namespace
 
 TEST(LanguageSession, HeadlessSpeaksEnglishUnlessTheRunAsksForAnother) {
+  // A German machine: headless runs do not follow it.
+  const SystemLanguage german("de_DE.UTF-8");
   const struct {
     std::string option;
     std::string consentButton;
@@ -58,6 +91,25 @@ TEST(LanguageSession, HeadlessSpeaksEnglishUnlessTheRunAsksForAnother) {
                                         "frames 20\ntap-text " + c.consentButton + "\nframes 30\ndump main.json\n");
     const GameRun run = RunGame(scratch.Path(), c.option + " --script " + script.string(), scratch.Path());
     ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(TextAt(scratch.Path() / "main.json", PlayLabel), c.play);
+  }
+}
+
+// A window follows the system's language.
+TEST(LanguageSession, TheWindowSpeaksTheSystemsLanguage) {
+  const struct {
+    const char* lang;
+    const char* play;
+  } cases[] = {{"de_DE.UTF-8", "SPIELEN"}, {"de_AT", "SPIELEN"}, {"en_GB.UTF-8", "PLAY"}, {"fr_FR.UTF-8", "PLAY"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    const TempFolder scratch("language-window");
+    const SystemLanguage system(c.lang);
+    const fs::path script = WriteScript(scratch.Path(), "s.script", "frames 20\ndump main.json\n");
+    const std::string command = "cd " + scratch.Path().string() + " && SDL_VIDEODRIVER=dummy timeout 120 " +
+                                std::string(TESSARY_BINARY) + " --data-dir " + (scratch.Path() / "data").string() +
+                                " --script " + script.string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(TextAt(scratch.Path() / "main.json", PlayLabel), c.play);
   }
 }
