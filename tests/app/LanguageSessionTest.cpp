@@ -152,3 +152,18 @@ TEST(LanguageSession, TheSettingsChoiceRewritesEveryLabelAtOnceAndIsKept) {
   ASSERT_EQ(third.status, 0) << third.errors;
   EXPECT_EQ(TextAt(dataDir / "again.json", PlayLabel), "PLAY");
 }
+
+// The German screenshots' walk still finds every German button it presses.
+TEST(LanguageSession, TheGermanScreenshotWalkReachesTheLevelsEnd) {
+  const TempFolder scratch("language-screenshots");
+  fs::create_directories(scratch.Path() / "docs" / "screenshots");
+  const GameRun run = RunGame(
+      scratch.Path() / "data",
+      "--language de --script " + std::string(TESSARY_TEST_SCRIPTS) + "/german-screenshots.script", scratch.Path());
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(run.states.size(), 1u);
+  EXPECT_EQ(run.states[0]["popups"], json::array({"level_complete"}));
+  for (const char* name : {"de-01-home.png", "de-02-settings.png", "de-03-bundles.png", "de-04-level-complete.png"}) {
+    EXPECT_TRUE(fs::exists(scratch.Path() / "docs" / "screenshots" / name)) << name;
+  }
+}
