@@ -117,11 +117,13 @@ TEST(LanguageSession, TheWindowSpeaksTheSystemsLanguage) {
 TEST(LanguageSession, TheSettingsChoiceRewritesEveryLabelAtOnceAndIsKept) {
   const TempFolder scratch("language-choice");
   const fs::path& dataDir = scratch.Path();
-  // System (English, headless) -> English -> Deutsch.
+  // System (English, headless) -> English -> Deutsch -> System, and round to Deutsch again.
   const fs::path choose = WriteScript(dataDir, "choose.script",
                                       "frames 20\ntap-text NO, THANK YOU\nframes 30\ntap-text SETTINGS\nframes 40\n"
                                       "dump system.json\ntap-text System\nframes 2\ndump english.json\n"
-                                      "tap-text English\nframes 2\ndump german.json\n");
+                                      "tap-text English\nframes 2\ndump german.json\n"
+                                      "tap-text Deutsch\nframes 2\ndump back.json\n"
+                                      "tap-text System\ntap-text English\nframes 2\ndump kept.json\n");
   const GameRun first = RunGame(dataDir, "--script " + choose.string(), dataDir);
   ASSERT_EQ(first.status, 0) << first.errors;
   const struct {
@@ -133,6 +135,9 @@ TEST(LanguageSession, TheSettingsChoiceRewritesEveryLabelAtOnceAndIsKept) {
       {"system.json", "System", "SETTINGS", "PLAY"},
       {"english.json", "English", "SETTINGS", "PLAY"},
       {"german.json", "Deutsch", "EINSTELLUNGEN", "SPIELEN"},
+      // Past the last language the button comes round to the system's again.
+      {"back.json", "System", "SETTINGS", "PLAY"},
+      {"kept.json", "Deutsch", "EINSTELLUNGEN", "SPIELEN"},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.dump);
