@@ -24,6 +24,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutPass.h"
 #include "puzzle/DailyPuzzle.h"
+#include "ui/LanguageManager.h"
 
 namespace Tovrek::Tessary {
 
@@ -131,6 +132,7 @@ bool GameRuntime::Start(const SceneBuilder& buildScene) {
   }
   Platform& platform = *session->platform;
 
+  LanguageManager::launchLanguage = options.language;
   ServiceSeams::Install();
   StateProviders::Install();
   Time::Reset();

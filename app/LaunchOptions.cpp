@@ -1,12 +1,14 @@
 #include "app/LaunchOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 
 #include "puzzle/DailyPuzzle.h"
+#include "services/StringTable.h"
 
 namespace Tovrek::Tessary {
 namespace {
@@ -23,6 +25,7 @@ struct RawValues {
   std::string autoplay;
   std::string logLevel;
   std::string date;
+  std::string language;
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -60,11 +63,27 @@ std::unique_ptr<CLI::App> MakeApp(LaunchOptions& options, RawValues& raw) {
       ->type_name("LEVEL");
   app->add_option("--date", raw.date, "take this day for today (the daily puzzle, its streak)")
       ->type_name("YYYY-MM-DD");
+  app->add_option("--language", raw.language,
+                  "en or de: the language of the texts, until one is chosen in the settings (default: the "
+                  "saved choice, else the system's; headless: English)")
+      ->type_name("CODE");
   return app;
 }
 
 bool Convert(const RawValues& raw, LaunchOptions& options, std::string& error) {
   options.windowSizeGiven = !raw.window.empty();
+  if (!raw.language.empty()) {
+    const auto& shipped = Strings::Languages();
+    if (std::find(shipped.begin(), shipped.end(), raw.language) == shipped.end()) {
+      std::string names;
+      for (const std::string& code : shipped) {
+        names += (names.empty() ? "" : ", ") + code;
+      }
+      error = "--language takes one of " + names + ", not '" + raw.language + "'";
+      return false;
+    }
+    options.language = raw.language;
+  }
   if (!raw.window.empty() && !ParseSize(raw.window, options.windowWidth, options.windowHeight)) {
     error = "--window takes WIDTHxHEIGHT in pixels (64 to 16384), not '" + raw.window + "'";
     return false;
@@ -135,7 +154,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
   }
   // An empty number or name ("--seed=") is as wrong as a bad one; an empty folder still means
   // the default one, as it always has.
-  for (const char* name : {"--window", "--fixed-dt", "--seed", "--autoplay", "--log-level", "--date"}) {
+  for (const char* name : {"--window", "--fixed-dt", "--seed", "--autoplay", "--log-level", "--date", "--language"}) {
     const CLI::Option* option = app->get_option(name);
     if (option->count() > 0 && option->as<std::string>().empty()) {
       error = std::string(name) + " needs a value";

@@ -23,6 +23,7 @@ struct LaunchOptions {
   std::optional<int> autoplayLevels;         // play this many levels by itself, then quit
   std::optional<Engine::LogLevel> logLevel;  // the lowest level printed on standard error
   std::optional<int> date;                   // the calendar day the game takes for today (days since 1970-01-01)
+  std::optional<std::string> language;       // the texts' language for this run (en, de)
   bool showHelp = false;
   bool showVersion = false;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -21,6 +22,10 @@ public:
   // Keys by lower-case name: "escape", "s", "f11", "space", "return", "a" … "z", "0" … "9".
   static bool KeyWentDown(const std::string& name) { return keysDown.count(name) != 0; }
   static bool BackKeyWentDown() { return KeyWentDown("escape"); }
+
+  // The languages the system's user prefers, most wanted first, as language tags ("de-AT",
+  // "en"); empty where the platform does not say (headless, which plays the game's default).
+  static const std::vector<std::string>& PreferredLanguages() { return preferredLanguages; }
 
   static void RequestQuit() { quitRequested = true; }
   static bool QuitRequested() { return quitRequested; }
@@ -42,6 +47,7 @@ public:
   static void BeginFrameKeys() { keysDown.clear(); }
   static void PressKey(const std::string& name) { keysDown.insert(name); }
   static void ResetQuit() { quitRequested = false; }
+  static void SetPreferredLanguages(std::vector<std::string> languages) { preferredLanguages = std::move(languages); }
 
 private:
   static inline Vec2 screenSize{1080, 1920};
@@ -50,6 +56,7 @@ private:
   static inline std::unordered_set<std::string> keysDown;
   static inline bool quitRequested = false;
   static inline std::string screenshotPath;
+  static inline std::vector<std::string> preferredLanguages;
 };
 
 }  // namespace Tovrek::Engine

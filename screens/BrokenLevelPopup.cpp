@@ -3,6 +3,7 @@
 #include <string>
 
 #include "puzzle/LevelData.h"
+#include "ui/LocalizedText.h"
 
 namespace Tovrek::Tessary {
 
@@ -10,14 +11,19 @@ void BrokenLevelPopup::OnShowing(const Popup::Values& inData) {
   LevelData* const* levelPointer = inData.empty() ? nullptr : std::any_cast<LevelData*>(&inData[0]);
   const LevelData* level = levelPointer != nullptr ? *levelPointer : nullptr;
   if (Engine::TextLabel* title = titleText.Get()) {
-    title->text = level != nullptr ? "LEVEL " + std::to_string(level->LevelIndex() + 1) : "LEVEL";
+    if (level != nullptr) {
+      LocalizedText::Set(*title, "broken.title", {{"number", std::to_string(level->LevelIndex() + 1)}});
+    } else {
+      LocalizedText::Set(*title, "broken.title_unknown");
+    }
   }
   if (Engine::TextLabel* message = messageText.Get()) {
-    std::string text = "This level cannot be played: its file is damaged.";
     if (level != nullptr && !level->ParseError().empty()) {
-      text += "\n" + level->LevelFileName() + ": " + level->ParseError();
+      LocalizedText::Set(*message, "broken.message_detail",
+                         {{"file", level->LevelFileName()}, {"error", level->ParseError()}});
+    } else {
+      LocalizedText::Set(*message, "broken.message");
     }
-    message->text = text;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "puzzle/BundleInfo.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/PackInfo.h"
+#include "screens/CatalogueText.h"
 #include "screens/PackListItem.h"
 #include "services/GameEventManager.h"
 #include "ui/PopupManager.h"
@@ -203,9 +204,11 @@ void BundleScreen::UpdateBundleHeader(BundleInfo& bundleInfo, bool animate) {
   SetPagingButton(rightBundleButton.Get(), currentBundleIndex < count - 1);
   if (Engine::TextLabel* header = bundleText.Get()) {
     if (animate) {
-      UIAnimation::SwapText(*header, bundleInfo.bundleName, HeaderSwapDuration);
+      UIAnimation::SwapText(*header,
+                            LocalizedText::BindOr(*header, CatalogueText::BundleKey(bundleInfo), bundleInfo.bundleName),
+                            HeaderSwapDuration);
     } else {
-      header->text = bundleInfo.bundleName;
+      CatalogueText::ShowBundleName(*header, bundleInfo);
     }
   }
 }

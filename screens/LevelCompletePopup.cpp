@@ -7,6 +7,7 @@
 #include "puzzle/GameManager.h"
 #include "services/CurrencyText.h"
 #include "services/SoundManager.h"
+#include "ui/LocalizedText.h"
 #include "ui/UIAnimation.h"
 
 namespace Tovrek::Tessary {
@@ -28,7 +29,9 @@ bool Read(const Popup::Values& data, std::size_t index, T& out) {
   return true;
 }
 
-std::string Counter(int count, int every) { return std::to_string(count) + " / " + std::to_string(every); }
+void ShowCounter(Engine::TextLabel& label, int count, int every) {
+  LocalizedText::Set(label, "common.progress", {{"done", std::to_string(count)}, {"total", std::to_string(every)}});
+}
 }  // namespace
 
 bool LevelCompletePopup::ReadValues(const Popup::Values& inData, Values& values) {
@@ -69,7 +72,7 @@ void LevelCompletePopup::OnShowing(const Popup::Values& inData) {
   if (!values.isFirst) {
     // A replay changes nothing on the way to the gift.
     if (counter != nullptr) {
-      counter->text = Counter(start, every);
+      ShowCounter(*counter, start, every);
     }
     if (bar != nullptr) {
       bar->SetProgress(fraction(start));
@@ -78,7 +81,7 @@ void LevelCompletePopup::OnShowing(const Popup::Values& inData) {
   }
   const int target = values.gift ? every : (every != 0 ? values.number % every : values.number);
   if (counter != nullptr) {
-    counter->text = Counter(target, every);
+    ShowCounter(*counter, target, every);
   }
   const float delay = animDuration + 0.25f;
   if (bar != nullptr) {
@@ -86,7 +89,7 @@ void LevelCompletePopup::OnShowing(const Popup::Values& inData) {
   }
   if (values.gift) {
     if (auto* amount = giftAmountText.Get()) {
-      amount->text = "+" + std::to_string(values.coins);
+      LocalizedText::Set(*amount, "complete.gift_amount", {{"coins", std::to_string(values.coins)}});
     }
     HoldBackGiftCoins(values.coins);
     giveGiftAnimRoutine = StartRoutine(PlayGiftAwardedAnimation(delay + GiftProgressAnimDuration + 0.25f));

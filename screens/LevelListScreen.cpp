@@ -7,6 +7,7 @@
 #include "puzzle/LevelData.h"
 #include "puzzle/PackInfo.h"
 #include "screens/BrokenLevelPopup.h"
+#include "screens/CatalogueText.h"
 #include "services/GameEventManager.h"
 #include "ui/PopupManager.h"
 
@@ -38,7 +39,7 @@ void LevelListScreen::OnPackSelected(const std::string&, const std::vector<std::
 void LevelListScreen::UpdateList(PackInfo& packInfo) {
   currentPackInfo = &packInfo;
   if (Engine::TextLabel* name = packNameText.Get()) {
-    name->text = packInfo.packName;
+    CatalogueText::ShowPackName(*name, packInfo);
   }
   std::vector<LevelData*> levels;
   for (const auto& level : packInfo.LevelDatas()) {

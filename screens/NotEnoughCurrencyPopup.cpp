@@ -1,6 +1,7 @@
 #include "screens/NotEnoughCurrencyPopup.h"
 
 #include "engine/Log.h"
+#include "services/StringTable.h"
 #include "ui/IMobileAdsManager.h"
 #include "ui/PopupManager.h"
 
@@ -16,10 +17,12 @@ void NotEnoughCurrencyPopup::OnShowing(const Popup::Values& inData) {
     currencySettings = *settings;
   }
   if (auto* title = titleText.Get()) {
-    title->text = currencySettings.popupTitleText;
+    title->text = Strings::TextOr(currencySettings.popupTitleText, currencySettings.popupTitleText);
   }
   if (auto* caption = rewardAdButtonText.Get()) {
-    caption->text = currencySettings.rewardButtonText;
+    caption->text = Strings::Has(currencySettings.rewardButtonText)
+                        ? Strings::Count(currencySettings.rewardButtonText, currencySettings.rewardAmount)
+                        : currencySettings.rewardButtonText;
   }
   IMobileAdsManager& ads = IMobileAdsManager::Current();
   const bool offerAd = currencySettings.popupHasRewardAdButton && ads.AreRewardAdsEnabled();
@@ -49,11 +52,17 @@ void NotEnoughCurrencyPopup::SetRewardAdOffered(bool offered) {
   if (auto* message = messageText.Get()) {
     std::string text = currencySettings.popupMessageText;
     const std::string missing = std::to_string(currencySettings.missingAmount);
-    for (std::size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + missing.size())) {
-      text.replace(at, 3, missing);
+    if (Strings::Has(text)) {
+      text = Strings::Count(text, currencySettings.missingAmount);
+    } else {
+      for (std::size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + missing.size())) {
+        text.replace(at, 3, missing);
+      }
     }
     if (offered && !currencySettings.popupRewardAdMessageText.empty()) {
-      text += (text.empty() ? "" : " ") + currencySettings.popupRewardAdMessageText;
+      // Two sentences side by side, each whole in its own language.
+      text += (text.empty() ? "" : " ") +
+              Strings::TextOr(currencySettings.popupRewardAdMessageText, currencySettings.popupRewardAdMessageText);
     }
     message->text = text;
   }
@@ -109,8 +118,12 @@ void NotEnoughCurrencyPopup::OnRewardAdGranted(const std::string&, double) {
   }
   if (currencySettings.showRewardAdGrantedPopup) {
     if (PopupManager* popups = PopupManager::Instance()) {
-      popups->Show(currencySettings.rewardAdGrantedPopupId, {std::any(currencySettings.rewardAdGrantedPopupTitle),
-                                                             std::any(currencySettings.rewardAdGrantedPopupMessage)});
+      const std::string& title = currencySettings.rewardAdGrantedPopupTitle;
+      const std::string& message = currencySettings.rewardAdGrantedPopupMessage;
+      popups->Show(
+          currencySettings.rewardAdGrantedPopupId,
+          {std::any(Strings::TextOr(title, title)),
+           std::any(Strings::Has(message) ? Strings::Count(message, currencySettings.rewardAmount) : message)});
     }
   }
 }

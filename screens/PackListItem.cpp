@@ -3,6 +3,7 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/PackDifficulty.h"
 #include "puzzle/PackInfo.h"
+#include "screens/CatalogueText.h"
 #include "services/CurrencyManager.h"
 
 namespace Tovrek::Tessary {
@@ -14,10 +15,10 @@ constexpr const char* ShortByFormat = "{0} MORE COINS";
 
 void PackListItem::Setup(PackInfo& packInfo) {
   if (auto* name = nameText.Get()) {
-    name->text = packInfo.packName;
+    CatalogueText::ShowPackName(*name, packInfo);
   }
   if (auto* description = descriptionText.Get()) {
-    description->text = packInfo.packDescription;
+    CatalogueText::ShowPackDescription(*description, packInfo);
   }
   GameManager* game = GameManager::Instance();
   const bool locked = game != nullptr && game->IsPackLocked(packInfo);
@@ -68,7 +69,8 @@ void PackListItem::Setup(PackInfo& packInfo) {
       bar->SetProgress(fraction);
     }
     if (auto* progress = progressText.Get()) {
-      progress->text = std::to_string(done) + " / " + std::to_string(total);
+      LocalizedText::Set(*progress, "common.progress",
+                         {{"done", std::to_string(done)}, {"total", std::to_string(total)}});
     }
   }
 }

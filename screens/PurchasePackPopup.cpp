@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "puzzle/BundleInfo.h"
 #include "puzzle/PackInfo.h"
+#include "screens/CatalogueText.h"
 
 namespace Tovrek::Tessary {
 
@@ -18,10 +19,11 @@ void PurchasePackPopup::OnShowing(const Popup::Values& inData) {
     return;
   }
   if (auto* message = messageText.Get()) {
-    message->text = "Unlock pack " + (*bundle)->bundleName + " - " + packInfo->packName + " for:";
+    LocalizedText::Set(*message, "purchase.message",
+                       {{"bundle", CatalogueText::BundleName(**bundle)}, {"pack", CatalogueText::PackName(*packInfo)}});
   }
   if (auto* amount = amountText.Get()) {
-    amount->text = "x " + std::to_string(packInfo->unlockCoinsAmount);
+    LocalizedText::Set(*amount, "purchase.price", {{"price", std::to_string(packInfo->unlockCoinsAmount)}});
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "services/SaveManager.h"
+#include "ui/LocalizedText.h"
 #include "ui/PopupManager.h"
 
 namespace Tovrek::Tessary {
@@ -12,7 +13,9 @@ void SaveProblemPopup::OnShowing(const Popup::Values& inData) {
   Popup::OnShowing(inData);
   const auto* reason = inData.empty() ? nullptr : std::any_cast<std::string>(&inData[0]);
   if (auto* message = messageText.Get()) {
-    message->text = std::string(MessagePrefix) + (reason != nullptr ? *reason : std::string("unknown reason"));
+    // The reason comes from the system, in its words; only the sentence around it is the game's.
+    LocalizedText::Set(*message, "save.message",
+                       {{"reason", reason != nullptr ? *reason : Strings::Text("save.unknown_reason")}});
   }
 }
 

@@ -3,6 +3,8 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/PlayerSettings.h"
 #include "services/SoundManager.h"
+#include "ui/LanguageManager.h"
+#include "ui/LocalizedText.h"
 #include "ui/PopupManager.h"
 #include "ui/ScreenManager.h"
 
@@ -109,6 +111,29 @@ void SettingsPopup::OnShowTipsAgainClicked() {
   if (GameManager* game = GameManager::Instance()) {
     game->ResetGuides();
   }
+}
+
+void SettingsPopup::OnShowing(const Popup::Values& inData) {
+  Popup::OnShowing(inData);
+  ShowLanguageChoice();
+}
+
+void SettingsPopup::OnLanguageClicked() {
+  if (LanguageManager* languages = LanguageManager::Instance()) {
+    languages->TrySetChoice(languages->NextChoice());
+  }
+  ShowLanguageChoice();
+}
+
+void SettingsPopup::ShowLanguageChoice() {
+  Engine::TextLabel* label = languageText.Get();
+  LanguageManager* languages = LanguageManager::Instance();
+  if (label == nullptr || languages == nullptr) {
+    return;
+  }
+  const std::string& choice = languages->Choice();
+  LocalizedText::Set(*label,
+                     choice == LanguageManager::SystemChoice ? "settings.language_system" : "language." + choice);
 }
 
 void SettingsPopup::OnMusicValueChanged(bool isOn) {

@@ -4,13 +4,15 @@
 
 #include "engine/Action.h"
 #include "engine/Handle.h"
+#include "engine/ui/TextLabel.h"
 #include "ui/Popup.h"
 #include "ui/ToggleSlider.h"
 
 namespace Tovrek::Tessary {
 
-// The settings dialog: music and sound effects switches bound to the sound manager, the reduced
-// motion switch bound to the player settings.
+// The settings dialog: music and sound effects switches bound to the sound manager, the colour
+// patterns and reduced motion switches bound to the player settings, and the language button,
+// which steps through the player's choices of language.
 class SettingsPopup : public Engine::ComponentOf<SettingsPopup, Popup> {
 public:
   Engine::Handle<ToggleSlider> musicToggle;
@@ -21,6 +23,7 @@ public:
   Engine::Handle<ToggleSlider> reducedMotionToggle;
   // The screen the statistics button opens; empty: no such entry.
   std::string statisticsScreenId;
+  Engine::Handle<Engine::TextLabel> languageText;  // the language button's caption
   // The popup that asks the ads consent question again; empty: no such entry.
   std::string consentPopupId;
 
@@ -30,6 +33,10 @@ public:
   void OnStatisticsClicked();
   // Bound to the tips button: the first levels' guides show again.
   void OnShowTipsAgainClicked();
+  // Bound to the language button: the next choice, in effect at once.
+  void OnLanguageClicked();
+
+  void OnShowing(const Popup::Values& inData) override;
 
   bool SwitchesBound() const { return switchesBound; }
 
@@ -41,6 +48,7 @@ public:
 
 private:
   void BindSwitches();
+  void ShowLanguageChoice();
   void OnMusicValueChanged(bool isOn);
   void OnSoundEffectsValueChanged(bool isOn);
   void OnReducedMotionValueChanged(bool isOn);

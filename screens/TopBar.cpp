@@ -2,6 +2,7 @@
 
 #include "puzzle/BundleInfo.h"
 #include "puzzle/GameManager.h"
+#include "screens/CatalogueText.h"
 #include "screens/DailyPuzzleScreen.h"
 #include "screens/StatisticsScreen.h"
 #include "services/GameEventManager.h"
@@ -11,7 +12,6 @@
 namespace Tovrek::Tessary {
 
 namespace {
-constexpr const char* DailyHeaderText = "DAILY PUZZLE";
 }  // namespace
 
 void TopBar::Start() {
@@ -67,10 +67,13 @@ void TopBar::UpdateHeaderText(const std::string& toScreenId) {
   if (toScreenId == "main" || toScreenId == DailyPuzzleScreen::ScreenId || toScreenId == StatisticsScreen::ScreenId) {
     UIAnimation::SwapText(*header, "", HeaderSwapDuration);
   } else if (toScreenId == "bundles") {
-    UIAnimation::SwapText(*header, "BUNDLES", HeaderSwapDuration);
+    UIAnimation::SwapText(*header, LocalizedText::Bind(*header, "header.bundles"), HeaderSwapDuration);
   } else if (toScreenId == "pack_levels") {
-    UIAnimation::SwapText(*header, selectedBundleInfo != nullptr ? selectedBundleInfo->bundleName : std::string(),
-                          HeaderSwapDuration);
+    const std::string name = selectedBundleInfo != nullptr
+                                 ? LocalizedText::BindOr(*header, CatalogueText::BundleKey(*selectedBundleInfo),
+                                                         selectedBundleInfo->bundleName)
+                                 : std::string();
+    UIAnimation::SwapText(*header, name, HeaderSwapDuration);
   }
 }
 
@@ -80,9 +83,11 @@ void TopBar::OnLevelStarted(const std::string&, const std::vector<std::any>&) {
   if (game == nullptr || game->ActiveLevelData() == nullptr || header == nullptr) {
     return;
   }
-  const std::string text = game->IsDailyLevelActive()
-                               ? std::string(DailyHeaderText)
-                               : "LEVEL " + std::to_string(game->ActiveLevelData()->LevelIndex() + 1);
+  const std::string text =
+      game->IsDailyLevelActive()
+          ? LocalizedText::Bind(*header, "header.daily", {})
+          : LocalizedText::Bind(*header, "header.level",
+                                {{"number", std::to_string(game->ActiveLevelData()->LevelIndex() + 1)}});
   ScreenManager* screens = ScreenManager::Instance();
   if (screens != nullptr && screens->CurrentScreenId() == "game") {
     // Already on the board (next level, or a restart): the number changes with the board.

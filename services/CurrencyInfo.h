@@ -13,7 +13,9 @@ struct CurrencySettings {
   bool showNotEnoughCurrencyPopup = false;
   std::string notEnoughCurrencyPopupId;
   std::string popupTitleText;
-  // "{0}" in it stands for the amount missing.
+  // The popup's texts are keys of the string tables, or texts of their own where no table has
+  // them. The message's {count} (in a text of its own also "{0}") stands for the amount missing;
+  // in the reward button and the granted message, {count} is the reward amount.
   std::string popupMessageText;
   // Added to the message while a rewarded ad is offered (one has loaded).
   std::string popupRewardAdMessageText;

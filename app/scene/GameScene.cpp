@@ -21,6 +21,7 @@
 #include "services/InvokeOnMainThread.h"
 #include "services/SaveManager.h"
 #include "services/SoundManager.h"
+#include "ui/LanguageManager.h"
 #include "ui/PopupManager.h"
 #include "ui/ScreenManager.h"
 
@@ -85,6 +86,8 @@ bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Part
   auto* saveManager = managers->AddComponent<SaveManager>();
   auto* currencyManager = managers->AddComponent<CurrencyManager>();
   auto* soundManager = managers->AddComponent<SoundManager>();
+  // Reads the player's language and rewrites the labels built above in it.
+  managers->AddComponent<LanguageManager>();
   auto* gameManager = managers->AddComponent<GameManager>();
   gameManager->bundleInfos = std::move(bundles);
   gameManager->services = ServiceSeams::GameManagerServices();

@@ -99,8 +99,8 @@ GameScreen* BuildGameScreen(SceneObject* parent, SceneObject* templates, TextLab
                               }
                             });
   SceneObject* face = hint->Owner()->Find("Face");
-  TextLabel* caption =
-      LabelAt("Caption", face, {0.5f, 0.5f}, {-70, 0}, {200, 100}, "HINT", Theme::ButtonTextSize, Theme::AccentText);
+  TextLabel* caption = LabelAt("Caption", face, {0.5f, 0.5f}, {-70, 0}, {200, 100}, Tr("game.hint"),
+                               Theme::ButtonTextSize, Theme::AccentText);
   SceneObject* price = Box("Price", face, {0.5f, 0.5f}, {105, 0}, {160, 90});
   Paint(price, Theme::AccentText.WithAlpha(0.18f), SpriteShape::RoundedRectangle, 45)->raycastTarget = false;
   CoinIcon(price, {-42, 0}, 54);
@@ -117,7 +117,7 @@ GameScreen* BuildGameScreen(SceneObject* parent, SceneObject* templates, TextLab
                             });
   screen->undoButton = undo->Owner();
   Button* reset = MakeButton("ResetButton", root, {0.5f, 0}, {ResetX, 160}, {280, Theme::ButtonHeight},
-                             Theme::SecondaryButton, "RESET", [self] {
+                             Theme::SecondaryButton, Tr("game.reset"), [self] {
                                if (GameScreen* game = self.Get()) {
                                  game->OnResetClicked();
                                }

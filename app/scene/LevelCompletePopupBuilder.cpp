@@ -73,9 +73,11 @@ LevelCompletePopup* BuildLevelCompletePopup(SceneObject* parent) {
     };
   };
 
-  LabelAt("Title", panel, {0.5f, 1}, {0, -120}, {820, 110}, "LEVEL COMPLETE", Theme::HeadingSize * 1.1f, Theme::Text);
+  LabelAt("Title", panel, {0.5f, 1}, {0, -120}, {820, 110}, Tr("complete.title"), Theme::HeadingSize * 1.1f,
+          Theme::Text);
   CheckIcon(panel, {0, 318}, 150);
-  LabelAt("GiftCaption", panel, {0.5f, 0.5f}, {0, 170}, {820, 70}, "Next gift", Theme::BodySize, Theme::TextMuted);
+  LabelAt("GiftCaption", panel, {0.5f, 0.5f}, {0, 170}, {820, 70}, Tr("complete.next_gift"), Theme::BodySize,
+          Theme::TextMuted);
 
   TextLabel* amount = nullptr;
   popup->giftBox = BuildGiftBox(panel, {-290, 40}, 0.38f, amount);
@@ -96,13 +98,13 @@ LevelCompletePopup* BuildLevelCompletePopup(SceneObject* parent) {
       LabelAt("GiftCounter", panel, {0.5f, 0.5f}, {90, -10}, {470, 70}, "0 / 0", Theme::BodySize, Theme::Text);
 
   popup->nextLevelButton = MakeButton("NextLevelButton", panel, {0.5f, 0.5f}, {0, -240}, {660, 160},
-                                      Theme::PrimaryButton, "NEXT LEVEL", action("next_level"))
+                                      Theme::PrimaryButton, Tr("complete.next_level"), action("next_level"))
                                ->Owner();
   popup->backToMenuButton = MakeButton("BackToMenuButton", panel, {0.5f, 0.5f}, {0, -240}, {660, 160},
-                                       Theme::PrimaryButton, "MORE PACKS", action("back_to_bundle_list"))
+                                       Theme::PrimaryButton, Tr("complete.more_packs"), action("back_to_bundle_list"))
                                 ->Owner();
-  MakeButton("LevelListButton", panel, {0.5f, 0.5f}, {0, -430}, {660, 130}, Theme::SecondaryButton, "LEVELS",
-             action("back_to_level_list"));
+  MakeButton("LevelListButton", panel, {0.5f, 0.5f}, {0, -430}, {660, 130}, Theme::SecondaryButton,
+             Tr("complete.levels"), action("back_to_level_list"));
 
   // The overlay the box flies into for the celebration. Its darkened background covers the whole
   // screen and takes the taps, so the buttons it dims cannot cut the reveal short.
@@ -111,8 +113,8 @@ LevelCompletePopup* BuildLevelCompletePopup(SceneObject* parent) {
   SceneObject* darken = Fill("Background", overlay);
   Paint(darken, Color{0.02f, 0.03f, 0.05f, 0.93f});
   auto* darkenGroup = darken->AddComponent<FadeGroup>();
-  LabelAt("GiftTitle", overlay, {0.5f, 0.5f}, {0, 640}, {1000, 120}, "A GIFT FOR YOU!", Theme::HeadingSize * 1.2f,
-          Theme::Coin);
+  LabelAt("GiftTitle", overlay, {0.5f, 0.5f}, {0, 640}, {1000, 120}, Tr("complete.gift_title"),
+          Theme::HeadingSize * 1.2f, Theme::Coin);
   // A press anywhere on it opens the gift once the box has arrived.
   overlay->AddComponent<GiftTapCatcher>()->giftBox = popup->giftBox;
   overlay->SetActive(false);

@@ -17,9 +17,9 @@ MainScreen* BuildMainScreen(SceneObject* parent) {
   constexpr float LandscapeLeft = 0.3f;
   constexpr float LandscapeRight = 0.7f;
   TextLabel* title =
-      LabelAt("Title", root, {0.5f, 1}, {0, -420}, {1000, 200}, "Tessary", Theme::TitleSize, Theme::Text);
+      LabelAt("Title", root, {0.5f, 1}, {0, -420}, {1000, 200}, Tr("home.title"), Theme::TitleSize, Theme::Text);
   InLandscape(root, title->Owner(), {LandscapeLeft, 0.5f}, {0, 330}, {1000, 200});
-  TextLabel* subtitle = LabelAt("Subtitle", root, {0.5f, 1}, {0, -550}, {1000, 80}, "Fill every cell",
+  TextLabel* subtitle = LabelAt("Subtitle", root, {0.5f, 1}, {0, -550}, {1000, 80}, Tr("home.subtitle"),
                                 Theme::HeadingSize * 0.75f, Theme::TextMuted);
   InLandscape(root, subtitle->Owner(), {LandscapeLeft, 0.5f}, {0, 200}, {1000, 80});
 
@@ -35,11 +35,12 @@ MainScreen* BuildMainScreen(SceneObject* parent) {
     InLandscape(root, tile, {LandscapeLeft, 0.5f}, {x, -40}, {140, 140});
   }
 
-  Button* play = MakeButton("PlayButton", root, {0.5f, 0}, {0, 720}, {620, 170}, Theme::PrimaryButton, "PLAY", [] {
-    if (ScreenManager* screens = ScreenManager::Instance()) {
-      screens->Show("bundles");
-    }
-  });
+  Button* play =
+      MakeButton("PlayButton", root, {0.5f, 0}, {0, 720}, {620, 170}, Theme::PrimaryButton, Tr("home.play"), [] {
+        if (ScreenManager* screens = ScreenManager::Instance()) {
+          screens->Show("bundles");
+        }
+      });
   InLandscape(root, play->Owner(), {LandscapeRight, 0.5f}, {0, 230}, {620, 170});
   Button* daily = MakeButton("DailyButton", root, {0.5f, 0}, {0, 530}, {620, Theme::ButtonHeight},
                              Theme::PositiveButton, "DAILY PUZZLE", [] {
@@ -49,7 +50,7 @@ MainScreen* BuildMainScreen(SceneObject* parent) {
                              });
   InLandscape(root, daily->Owner(), {LandscapeRight, 0.5f}, {0, 40}, {620, Theme::ButtonHeight});
   Button* settings = MakeButton("SettingsButton", root, {0.5f, 0}, {-160, 355}, {300, Theme::ButtonHeight},
-                                Theme::SecondaryButton, "SETTINGS", [] {
+                                Theme::SecondaryButton, Tr("home.settings"), [] {
                                   if (PopupManager* popups = PopupManager::Instance()) {
                                     popups->Show("settings");
                                   }
@@ -62,8 +63,7 @@ MainScreen* BuildMainScreen(SceneObject* parent) {
                                     }
                                   });
   InLandscape(root, statistics->Owner(), {LandscapeRight, 0.5f}, {160, -130}, {300, Theme::ButtonHeight});
-  LabelAt("Footer", root, {0.5f, 0}, {0, 150}, {1000, 60}, "Drag the pieces onto the grid", Theme::CaptionSize,
-          Theme::TextMuted);
+  LabelAt("Footer", root, {0.5f, 0}, {0, 150}, {1000, 60}, Tr("home.footer"), Theme::CaptionSize, Theme::TextMuted);
   return screen;
 }
 

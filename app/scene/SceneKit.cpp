@@ -1,6 +1,8 @@
 #include "app/scene/SceneKit.h"
 
 #include "services/ButtonSound.h"
+#include "services/StringTable.h"
+#include "ui/LocalizedText.h"
 
 namespace Tovrek::Tessary::SceneKit {
 
@@ -32,11 +34,25 @@ Image* Paint(SceneObject* object, Color color, SpriteShape shape, float radius) 
   return image;
 }
 
-TextLabel* Label(SceneObject* parent, const std::string& text, float size, Color color, TextAlignment alignment) {
+Caption Tr(const std::string& key) {
+  Caption caption(Strings::Text(key));
+  caption.key = key;
+  return caption;
+}
+
+void SetCaption(TextLabel& label, const Caption& caption) {
+  if (caption.key.empty()) {
+    label.text = caption.text;
+  } else {
+    LocalizedText::Set(label, caption.key);
+  }
+}
+
+TextLabel* Label(SceneObject* parent, const Caption& text, float size, Color color, TextAlignment alignment) {
   SceneObject* object = SceneObject::Create("Label", parent);
   object->Node().Stretch();
   auto* label = object->AddComponent<TextLabel>();
-  label->text = text;
+  SetCaption(*label, text);
   label->fontSize = size;
   label->color = color;
   label->alignment = alignment;
@@ -44,10 +60,10 @@ TextLabel* Label(SceneObject* parent, const std::string& text, float size, Color
 }
 
 TextLabel* LabelAt(const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
-                   const std::string& text, float fontSize, Color color, TextAlignment alignment) {
+                   const Caption& text, float fontSize, Color color, TextAlignment alignment) {
   SceneObject* object = Box(name, parent, anchor, position, size);
   auto* label = object->AddComponent<TextLabel>();
-  label->text = text;
+  SetCaption(*label, text);
   label->fontSize = fontSize;
   label->color = color;
   label->alignment = alignment;
@@ -86,7 +102,7 @@ Button* MakeClickable(SceneObject* object, std::function<void()> onClick) {
 }
 
 Button* MakeButton(const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
-                   const Theme::ButtonStyle& style, const std::string& caption, std::function<void()> onClick) {
+                   const Theme::ButtonStyle& style, const Caption& caption, std::function<void()> onClick) {
   SceneObject* object = Box(name, parent, anchor, position, size);
   // A darker rim under the face gives the button some depth without artwork.
   SceneObject* shadow = Box("Shadow", object, {0.5f, 0.5f}, {0, -8}, size);
@@ -101,7 +117,7 @@ Button* MakeButton(const std::string& name, SceneObject* parent, Vec2 anchor, Ve
   Paint(object, Color::Clear());
   Button* button = MakeClickable(object, std::move(onClick));
   button->targetGraphic = faceImage;
-  if (!caption.empty()) {
+  if (!caption.text.empty()) {
     Label(face, caption, style.fontSize, style.text);
   }
   return button;

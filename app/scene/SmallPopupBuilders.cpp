@@ -9,7 +9,7 @@ using namespace SceneKit;
 
 namespace {
 
-TextLabel* Title(SceneObject* panel, const std::string& text) {
+TextLabel* Title(SceneObject* panel, const Caption& text) {
   return LabelAt("Title", panel, {0.5f, 1}, {0, -110}, {820, 110}, text, Theme::HeadingSize * 1.05f, Theme::Text);
 }
 
@@ -21,7 +21,7 @@ TextLabel* Message(SceneObject* panel, Vec2 position, Vec2 size) {
 
 // A button that closes the popup as cancelled.
 template <class P>
-void CloseButton(P* popup, SceneObject* panel, Vec2 position, Vec2 size, const std::string& caption,
+void CloseButton(P* popup, SceneObject* panel, Vec2 position, Vec2 size, const Caption& caption,
                  const Theme::ButtonStyle& style = Theme::SecondaryButton) {
   Handle<P> self(popup);
   MakeButton("CloseButton", panel, {0.5f, 0.5f}, position, size, style, caption, [self] {
@@ -47,10 +47,11 @@ ToggleSlider* Switch(SceneObject* row) {
   return toggle;
 }
 
-SceneObject* SettingRow(SceneObject* panel, const std::string& name, float y) {
+SceneObject* SettingRow(SceneObject* panel, const std::string& name, const Caption& caption, float y) {
   SceneObject* row = Box(name + "Row", panel, {0.5f, 0.5f}, {0, y}, {760, 130});
   Paint(row, Theme::PanelLight, SpriteShape::RoundedRectangle, 36)->raycastTarget = false;
-  LabelAt("Name", row, {0, 0.5f}, {250, 0}, {420, 100}, name, Theme::BodySize * 1.1f, Theme::Text, TextAlignment::Left);
+  LabelAt("Name", row, {0, 0.5f}, {250, 0}, {420, 100}, caption, Theme::BodySize * 1.1f, Theme::Text,
+          TextAlignment::Left);
   return row;
 }
 
@@ -60,7 +61,7 @@ PurchasePackPopup* BuildPurchasePackPopup(SceneObject* parent) {
   SceneObject* panel = nullptr;
   auto* popup = MakePopup<PurchasePackPopup>(parent, "PurchasePackPopup", {Theme::PopupWidth, 1020}, panel);
   Handle<PurchasePackPopup> self(popup);
-  Title(panel, "LOCKED PACK");
+  Title(panel, Tr("purchase.title"));
   LockIcon(panel, {0, 250}, 150, Theme::Accent);
   popup->messageText = Message(panel, {0, 70}, {780, 150});
   SceneObject* price = Box("Price", panel, {0.5f, 0.5f}, {0, -75}, {340, 100});
@@ -68,12 +69,13 @@ PurchasePackPopup* BuildPurchasePackPopup(SceneObject* parent) {
   CoinIcon(price, {-100, 0}, 70);
   popup->amountText =
       LabelAt("Amount", price, {0.5f, 0.5f}, {35, 0}, {220, 90}, "x 0", Theme::HeadingSize * 0.85f, Theme::Coin);
-  MakeButton("UnlockButton", panel, {0.5f, 0.5f}, {0, -250}, {640, 160}, Theme::PrimaryButton, "UNLOCK", [self] {
-    if (PurchasePackPopup* open = self.Get()) {
-      open->Unlock();
-    }
-  });
-  CloseButton(popup, panel, {0, -420}, {640, 120}, "NOT NOW");
+  MakeButton("UnlockButton", panel, {0.5f, 0.5f}, {0, -250}, {640, 160}, Theme::PrimaryButton, Tr("purchase.unlock"),
+             [self] {
+               if (PurchasePackPopup* open = self.Get()) {
+                 open->Unlock();
+               }
+             });
+  CloseButton(popup, panel, {0, -420}, {640, 120}, Tr("purchase.not_now"));
   return popup;
 }
 
@@ -105,44 +107,55 @@ NotEnoughCurrencyPopup* BuildNotEnoughCurrencyPopup(SceneObject* parent) {
   popup->rewardAdButtonText = Label(reward->Owner()->Find("Face"), "", Theme::ButtonTextSize * 0.9f, Theme::AccentText);
   popup->rewardAdButton = reward->Owner();
   popup->buttonsContainer = row;
-  MakeButton("CloseButton", panel, {0.5f, 0}, {0, Height / 2 - 380}, {640, 130}, Theme::SecondaryButton, "OK", [self] {
-    if (NotEnoughCurrencyPopup* open = self.Get()) {
-      open->Hide(true);
-    }
-  });
+  MakeButton("CloseButton", panel, {0.5f, 0}, {0, Height / 2 - 380}, {640, 130}, Theme::SecondaryButton,
+             Tr("common.ok"), [self] {
+               if (NotEnoughCurrencyPopup* open = self.Get()) {
+                 open->Hide(true);
+               }
+             });
   return popup;
 }
 
 SettingsPopup* BuildSettingsPopup(SceneObject* parent) {
   SceneObject* panel = nullptr;
-  auto* popup = MakePopup<SettingsPopup>(parent, "SettingsPopup", {Theme::PopupWidth, 1560}, panel);
+  auto* popup = MakePopup<SettingsPopup>(parent, "SettingsPopup", {Theme::PopupWidth, 1700}, panel);
   Handle<SettingsPopup> self(popup);
-  Title(panel, "SETTINGS");
-  popup->musicToggle = Switch(SettingRow(panel, "Music", 480));
-  popup->soundToggle = Switch(SettingRow(panel, "Sound effects", 340));
-  popup->colorPatternsToggle = Switch(SettingRow(panel, "Colour patterns", 200));
-  popup->reducedMotionToggle = Switch(SettingRow(panel, "Reduced motion", 60));
+  Title(panel, Tr("settings.title"));
+  popup->musicToggle = Switch(SettingRow(panel, "Music", Tr("settings.music"), 580));
+  popup->soundToggle = Switch(SettingRow(panel, "Sound effects", Tr("settings.sound"), 450));
+  popup->colorPatternsToggle = Switch(SettingRow(panel, "Colour patterns", "Colour patterns", 320));
+  popup->reducedMotionToggle = Switch(SettingRow(panel, "Reduced motion", "Reduced motion", 190));
+  // The language button steps through the system's language and each language the game ships.
+  SceneObject* languageRow = SettingRow(panel, "Language", Tr("settings.language"), 60);
+  Button* language =
+      MakeButton("LanguageButton", languageRow, {1, 0.5f}, {-150, 0}, {280, 100}, Theme::SecondaryButton, "", [self] {
+        if (SettingsPopup* open = self.Get()) {
+          open->OnLanguageClicked();
+        }
+      });
+  popup->languageText =
+      Label(language->Owner()->Find("Face"), "", Theme::SecondaryButton.fontSize * 0.85f, Theme::SecondaryButton.text);
   popup->consentPopupId = "consent";
   popup->statisticsScreenId = "statistics";
-  MakeButton("AdChoicesButton", panel, {0.5f, 0.5f}, {0, -90}, {760, 120}, Theme::SecondaryButton, "AD CHOICES",
-             [self] {
+  MakeButton("AdChoicesButton", panel, {0.5f, 0.5f}, {0, -80}, {760, 110}, Theme::SecondaryButton,
+             Tr("settings.ad_choices"), [self] {
                if (SettingsPopup* open = self.Get()) {
                  open->OnAdChoicesClicked();
                }
              });
-  MakeButton("StatisticsButton", panel, {0.5f, 0.5f}, {0, -230}, {760, 120}, Theme::SecondaryButton, "STATISTICS",
+  MakeButton("StatisticsButton", panel, {0.5f, 0.5f}, {0, -210}, {760, 110}, Theme::SecondaryButton, "STATISTICS",
              [self] {
                if (SettingsPopup* open = self.Get()) {
                  open->OnStatisticsClicked();
                }
              });
-  MakeButton("ShowTipsButton", panel, {0.5f, 0.5f}, {0, -370}, {760, 120}, Theme::SecondaryButton, "SHOW TIPS AGAIN",
+  MakeButton("ShowTipsButton", panel, {0.5f, 0.5f}, {0, -340}, {760, 110}, Theme::SecondaryButton, "SHOW TIPS AGAIN",
              [self] {
                if (SettingsPopup* open = self.Get()) {
                  open->OnShowTipsAgainClicked();
                }
              });
-  CloseButton(popup, panel, {0, -590}, {640, 150}, "DONE", Theme::PrimaryButton);
+  CloseButton(popup, panel, {0, -560}, {640, 150}, Tr("settings.done"), Theme::PrimaryButton);
   return popup;
 }
 
@@ -152,7 +165,7 @@ RewardAdGrantedPopup* BuildRewardAdGrantedPopup(SceneObject* parent) {
   popup->titleText = Title(panel, "");
   CoinIcon(panel, {0, 140}, 150);
   popup->messageText = Message(panel, {0, -40}, {780, 130});
-  CloseButton(popup, panel, {0, -240}, {640, 150}, "GREAT", Theme::PrimaryButton);
+  CloseButton(popup, panel, {0, -240}, {640, 150}, Tr("reward.great"), Theme::PrimaryButton);
   return popup;
 }
 
@@ -161,7 +174,7 @@ BrokenLevelPopup* BuildBrokenLevelPopup(SceneObject* parent) {
   auto* popup = MakePopup<BrokenLevelPopup>(parent, "BrokenLevelPopup", {Theme::PopupWidth, 760}, panel);
   popup->titleText = Title(panel, "");
   popup->messageText = Message(panel, {0, 60}, {820, 300});
-  CloseButton(popup, panel, {0, -240}, {640, 150}, "OK", Theme::PrimaryButton);
+  CloseButton(popup, panel, {0, -240}, {640, 150}, Tr("common.ok"), Theme::PrimaryButton);
   return popup;
 }
 
@@ -171,19 +184,17 @@ ConsentPopup* BuildConsentPopup(SceneObject* parent) {
   // The choice is needed before ads can be shown; the back key must not skip it.
   popup->canAndroidBackClosePopup = false;
   Handle<ConsentPopup> self(popup);
-  Title(panel, "ADS AND YOU");
+  Title(panel, Tr("consent.title"));
   TextLabel* message = Message(panel, {0, 130}, {780, 340});
-  message->text =
-      "Ads keep this game free. May we show ads that match your interests? You can also see ads that are not "
-      "personalised.";
-  MakeButton("PersonalisedButton", panel, {0.5f, 0.5f}, {0, -170}, {700, 150}, Theme::PrimaryButton, "YES, PERSONALISE",
+  SetCaption(*message, Tr("consent.message"));
+  MakeButton("PersonalisedButton", panel, {0.5f, 0.5f}, {0, -170}, {700, 150}, Theme::PrimaryButton, Tr("consent.yes"),
              [self] {
                if (ConsentPopup* open = self.Get()) {
                  open->OnPersonalisedClicked();
                }
              });
   MakeButton("NonPersonalisedButton", panel, {0.5f, 0.5f}, {0, -350}, {700, 130}, Theme::SecondaryButton,
-             "NO, THANK YOU", [self] {
+             Tr("consent.no"), [self] {
                if (ConsentPopup* open = self.Get()) {
                  open->OnNonPersonalisedClicked();
                }
@@ -195,9 +206,9 @@ SaveProblemPopup* BuildSaveProblemPopup(SceneObject* parent) {
   SceneObject* panel = nullptr;
   auto* popup = MakePopup<SaveProblemPopup>(parent, "SaveProblemPopup", {Theme::PopupWidth, 800}, panel);
   popup->canAndroidBackClosePopup = true;
-  Title(panel, "NOT SAVED");
+  Title(panel, Tr("save.title"));
   popup->messageText = Message(panel, {0, 60}, {780, 320});
-  CloseButton(popup, panel, {0, -260}, {640, 150}, "OK", Theme::PrimaryButton);
+  CloseButton(popup, panel, {0, -260}, {640, 150}, Tr("common.ok"), Theme::PrimaryButton);
   return popup;
 }
 

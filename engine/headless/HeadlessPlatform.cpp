@@ -24,6 +24,9 @@ HeadlessPlatform::HeadlessPlatform(const PlatformOptions& options)
       fixedDt(options.fixedDt > 0 ? options.fixedDt : 1.0f / 60.0f) {
   Device::SetScreen({static_cast<float>(options.width), static_cast<float>(options.height)}, DefaultDpi);
   Device::SetSafeArea({});
+  // Headless runs are for tests and automation, which read the game's default language whatever
+  // the machine's locale says.
+  Device::SetPreferredLanguages({});
   AudioDevice::SetCurrent(&audio);
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <vector>
 
 #include "engine/Device.h"
 #include "engine/Input.h"
@@ -79,6 +81,22 @@ bool IsFullscreenFlags(std::uint32_t flags) {
          (flags & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+// The user's languages as tags ("de-AT"), most wanted first; SDL asks the system (LANGUAGE and
+// LANG on Linux).
+std::vector<std::string> PreferredLocales() {
+  std::vector<std::string> tags;
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  if (locales == nullptr) {
+    return tags;
+  }
+  for (const SDL_Locale* locale = locales; locale->language != nullptr; ++locale) {
+    tags.push_back(locale->country != nullptr ? std::string(locale->language) + "-" + locale->country
+                                              : std::string(locale->language));
+  }
+  SDL_free(locales);
+  return tags;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options, std::string& error) {
@@ -133,6 +151,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options,
   }
   AudioDevice::SetCurrent(&platform->Audio());
   Device::SetSafeArea({});
+  Device::SetPreferredLanguages(PreferredLocales());
   platform->UpdateScreen();
   platform->lastCounter = SDL_GetPerformanceCounter();
   platform->lastPump = platform->lastCounter;

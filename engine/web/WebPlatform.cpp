@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "engine/Device.h"
 #include "engine/Input.h"
 #include "engine/sdl/SdlPlatform.h"
 
@@ -52,7 +56,38 @@ EM_JS(void, ListenToThePage, (), {
     Module._TessaryWebBack();
   });
 });
+// The page's languages (navigator.languages), comma-separated into `out`; tags are ASCII.
+EM_JS(int, ReadPageLanguages, (char* out, int size), {
+  var list = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ""];
+  var text = Array.prototype.join.call(list, ",");
+  var n = 0;
+  for (var i = 0; i < text.length && n + 1 < size; ++i) {
+    var c = text.charCodeAt(i);
+    if (c < 128) { HEAPU8[out + n] = c; n++; }
+  }
+  HEAPU8[out + n] = 0;
+  return n;
+});
 // clang-format on
+
+std::vector<std::string> PageLanguages() {
+  std::array<char, 512> buffer{};
+  const int length = ReadPageLanguages(buffer.data(), static_cast<int>(buffer.size()));
+  std::vector<std::string> tags;
+  std::string tag;
+  for (int i = 0; i <= length; ++i) {
+    const char c = i < length ? buffer[static_cast<std::size_t>(i)] : ',';
+    if (c == ',') {
+      if (!tag.empty()) {
+        tags.push_back(tag);
+      }
+      tag.clear();
+    } else {
+      tag += c;
+    }
+  }
+  return tags;
+}
 
 }  // namespace
 
@@ -72,6 +107,7 @@ std::unique_ptr<WebPlatform> WebPlatform::Create(const PlatformOptions& options,
   platform->window->onApplicationPause = [raw](bool value) { raw->SetPaused(value); };
   current = raw;
   ListenToThePage();
+  Device::SetPreferredLanguages(PageLanguages());
   return platform;
 }
 

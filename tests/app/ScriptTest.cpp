@@ -128,6 +128,24 @@ TEST(LaunchOptions, ValuesFollowAfterASpaceOrAnEqualsSign) {
   }
 }
 
+// --language names one of the languages the game ships; anything else is refused by name.
+TEST(LaunchOptions, LanguageIsOneTheGameShips) {
+  const std::pair<std::vector<std::string>, std::optional<std::string>> good[] = {
+      {{"--language", "de"}, "de"}, {{"--language=en"}, "en"}, {{"--headless"}, std::nullopt}};
+  for (const auto& [args, language] : good) {
+    std::string error;
+    const auto options = LaunchOptions::Parse(args, error);
+    ASSERT_TRUE(options) << ::testing::PrintToString(args) << ": " << error;
+    EXPECT_EQ(options->language, language) << ::testing::PrintToString(args);
+  }
+  const std::vector<std::string> bad[] = {{"--language", "fr"}, {"--language="}, {"--language", "DE"}, {"--language"}};
+  for (const auto& args : bad) {
+    std::string error;
+    EXPECT_FALSE(LaunchOptions::Parse(args, error)) << ::testing::PrintToString(args);
+    EXPECT_NE(error.find("--language"), std::string::npos) << ::testing::PrintToString(args) << ": " << error;
+  }
+}
+
 TEST(LaunchOptions, LogLevelIsWarningInAWindowInfoHeadlessOrAsAsked) {
   const struct {
     std::vector<std::string> args;

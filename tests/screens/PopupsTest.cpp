@@ -10,6 +10,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/io/FileStorage.h"
+#include "engine/io/PackagedData.h"
 #include "engine/ui/TextLabel.h"
 #include "puzzle/BundleInfo.h"
 #include "puzzle/PackInfo.h"
@@ -84,6 +85,8 @@ class PopupsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     FileStorage::SetDataFolder(dataDir.String());
+    // The popups read their texts from the shipped string tables.
+    PackagedData::SetFolder(TESSARY_SOURCE_ASSETS);
     Time::Reset();
     {
       Scene::Build build;

@@ -1,5 +1,7 @@
 // Every screen and popup of the game, with the shipped catalogue and texts, at a small and a
-// large phone size: no text may be drawn over what lies beside it, nor outside its parent.
+// large phone size and in every language: no text may be drawn beyond its own label (the text
+// renderer sets a long text smaller, down to half its size, before it would), over what lies
+// beside it, nor outside its parent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +33,8 @@
 #include "screens/LevelListItem.h"
 #include "screens/LevelListScreen.h"
 #include "screens/PackListItem.h"
+#include "services/StringTable.h"
+#include "ui/LanguageManager.h"
 #include "ui/PopupManager.h"
 #include "ui/ScreenManager.h"
 
@@ -48,7 +52,12 @@ constexpr float Slack = 0.5f;
 struct WindowSize {
   int width;
   int height;
+  std::string language;
 };
+
+void PrintTo(const WindowSize& size, std::ostream* out) {
+  *out << size.width << "x" << size.height << " in " << size.language;
+}
 
 bool Visible(const SceneObject& object) { return object.ActiveInHierarchy() && FadeGroup::AlphaAt(object) > 0.01f; }
 
@@ -87,6 +96,7 @@ class TextLayoutTest : public ::testing::TestWithParam<WindowSize> {
 protected:
   void SetUp() override {
     const WindowSize size = GetParam();
+    LanguageManager::launchLanguage = size.language;
     FileStorage::SetDataFolder(dataDir.String());
     PackagedData::SetFolder(TESSARY_SOURCE_ASSETS);
     Time::Reset();
@@ -110,6 +120,9 @@ protected:
       scene.reset();
     }
     screen.reset();
+    LanguageManager::launchLanguage.reset();
+    std::string ignored;
+    Strings::TryUse(Strings::DefaultLanguage, ignored);
   }
 
   // Lets transitions finish and draws the frame, which also makes the screen size current.
@@ -154,6 +167,9 @@ protected:
     const SceneObject* parent = object.Parent();
     if (label != nullptr && label->Enabled() && !label->text.empty() && parent != nullptr) {
       const Rect text = TextBounds(object, *label);
+      const Rect own = WorldBounds(object, object.Node().GetRect());
+      EXPECT_TRUE(Inside(text, own)) << where << ": \"" << label->text << "\" (" << object.Path() << ") drawn at "
+                                     << Describe(text) << " overflows its label " << Describe(own);
       const Rect box = WorldBounds(*parent, parent->Node().GetRect());
       EXPECT_TRUE(Inside(text, box)) << where << ": \"" << label->text << "\" (" << object.Path() << ") drawn at "
                                      << Describe(text) << " leaves its parent " << Describe(box);
@@ -181,7 +197,8 @@ protected:
   }
 
   void CheckTexts(const std::string& where) {
-    SCOPED_TRACE(where + " at " + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height));
+    SCOPED_TRACE(where + " at " + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + " in " +
+                 GetParam().language);
     CheckTexts(*parts.canvas.Get(), where);
   }
 
@@ -245,7 +262,7 @@ TEST_P(TextLayoutTest, NoTextRunsIntoItsNeighboursOrOutOfItsParent) {
   CheckTexts("the not-enough-coins popup");
   ClosePopups();
   ShowPopup("reward_ad_granted",
-            {std::any(std::string("Coins added")), std::any(std::string("25 coins were added to your balance."))});
+            {std::any(Strings::Text("coins.added.title")), std::any(Strings::Count("coins.added.message", 25))});
   CheckTexts("the reward popup");
   ClosePopups();
 
@@ -277,7 +294,10 @@ TEST_P(TextLayoutTest, NoTextRunsIntoItsNeighboursOrOutOfItsParent) {
   CheckTexts("the level complete popup");
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneSizes, TextLayoutTest, ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 1920}),
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, TextLayoutTest,
+                         ::testing::Values(WindowSize{540, 960, "en"}, WindowSize{1080, 1920, "en"},
+                                           WindowSize{540, 960, "de"}, WindowSize{1080, 1920, "de"}),
                          [](const ::testing::TestParamInfo<WindowSize>& size) {
-                           return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
+                           return std::to_string(size.param.width) + "x" + std::to_string(size.param.height) + "_" +
+                                  size.param.language;
                          });
