@@ -33,6 +33,7 @@ Renderer::Renderer(SDL_Renderer* renderer_, Output output_)
   SDL_RendererInfo info{};
   if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
     textureFormat = SDL_PIXELFORMAT_ARGB8888;
+    lockInPlace = true;
   }
 }
 
@@ -213,8 +214,7 @@ void Renderer::Issue(const DrawList& list, const DrawCommand& command, const Pix
     case DrawCommand::Kind::Triangles: {
       const std::span<const DrawVertex> vertices = list.Vertices(command);
       const std::span<const int> indices = list.Indices(command);
-      std::vector<SDL_Vertex> sdlVertices;
-      sdlVertices.reserve(vertices.size());
+      sdlVertices.clear();
       for (const DrawVertex& v : vertices) {
         SDL_Vertex out{};
         out.position = {v.x, v.y};
@@ -273,8 +273,7 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const RenderVerte
   if (!recording) {
     current.Reset(static_cast<int>(size.x), static_cast<int>(size.y));
   }
-  std::vector<DrawVertex> converted;
-  converted.reserve(vertices.size());
+  converted.clear();
   for (const RenderVertex& v : vertices) {
     // SDL draws none of the triangles when one texture coordinate lies outside 0..1, even by a
     // rounding step; held to the edge, such a corner shows the texel it was meant to.
@@ -384,10 +383,65 @@ std::unique_ptr<Texture> Renderer::CreateTexture(int width, int height, const st
   if (textureFormat == SDL_PIXELFORMAT_RGBA32) {
     SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
   } else {
-    std::vector<std::uint8_t> converted(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, textureFormat, converted.data(),
-                      width * 4);
-    SDL_UpdateTexture(texture, nullptr, converted.data(), width * 4);
+    std::vector<std::uint8_t> native(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, textureFormat, native.data(), width * 4);
+    SDL_UpdateTexture(texture, nullptr, native.data(), width * 4);
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return std::make_unique<Texture>(texture, width, height);
+}
+
+std::unique_ptr<Texture> Renderer::CreateTexture(int width, int height, std::span<const std::uint8_t> coverage,
+                                                 const std::array<std::uint8_t, 4>& rgba) {
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (width <= 0 || height <= 0 || coverage.size() < count) {
+    return nullptr;
+  }
+  SDL_Texture* texture = SDL_CreateTexture(
+      renderer, textureFormat, lockInPlace ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+  if (texture == nullptr) {
+    Log::Error(std::string("[Renderer] Cannot create a texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  void* pixels = nullptr;
+  int pitch = width * 4;
+  if (lockInPlace) {
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+      Log::Error(std::string("[Renderer] Cannot write a texture: ") + SDL_GetError());
+      SDL_DestroyTexture(texture);
+      return nullptr;
+    }
+  } else {
+    staging.resize(count * 4);
+    pixels = staging.data();
+  }
+  const unsigned alpha = rgba[3];
+  const bool argb = textureFormat == SDL_PIXELFORMAT_ARGB8888;
+  for (int row = 0; row < height; ++row) {
+    std::uint8_t* line = static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(row) * pitch;
+    const std::uint8_t* cover = coverage.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
+    if (argb) {
+      // ARGB8888 is a native-endian 32-bit word: alpha in the top byte.
+      const std::uint32_t colour = std::uint32_t{rgba[0]} << 16 | std::uint32_t{rgba[1]} << 8 | rgba[2];
+      auto* words = reinterpret_cast<std::uint32_t*>(line);
+      for (int x = 0; x < width; ++x) {
+        // Rounded to the nearest: coverage × alpha / 255.
+        const std::uint32_t a = (cover[x] * alpha + 127u) / 255u;
+        words[x] = a << 24 | colour;
+      }
+    } else {
+      for (int x = 0; x < width; ++x) {
+        line[x * 4 + 0] = rgba[0];
+        line[x * 4 + 1] = rgba[1];
+        line[x * 4 + 2] = rgba[2];
+        line[x * 4 + 3] = static_cast<std::uint8_t>((cover[x] * alpha + 127u) / 255u);
+      }
+    }
+  }
+  if (lockInPlace) {
+    SDL_UnlockTexture(texture);
+  } else {
+    SDL_UpdateTexture(texture, nullptr, pixels, pitch);
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   return std::make_unique<Texture>(texture, width, height);

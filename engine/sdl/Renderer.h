@@ -16,6 +16,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace Tovrek::Engine {
 
@@ -95,6 +96,11 @@ public:
 
   // A texture from tightly packed RGBA bytes (straight alpha), width × height, top row first.
   std::unique_ptr<Texture> CreateTexture(int width, int height, const std::uint8_t* rgba);
+  // A texture of one colour whose alpha is `coverage` (one byte a pixel, width × height, top row
+  // first) times the colour's alpha, written straight into the texture: no copy of its pixels
+  // outlives the call.
+  std::unique_ptr<Texture> CreateTexture(int width, int height, std::span<const std::uint8_t> coverage,
+                                         const std::array<std::uint8_t, 4>& rgba);
   // A PNG (or any picture SDL_image reads), loaded once and kept for the renderer's life. Null when
   // it cannot be read; the failure is logged once per path.
   Texture* LoadImage(const std::string& path);
@@ -137,6 +143,14 @@ private:
   // The pixel format of the textures made from RGBA pixels: the software renderer blends a
   // texture onto its ARGB8888 target on a fast path only when the texture is ARGB8888 as well.
   std::uint32_t textureFormat = 0;
+  // The software renderer's streaming textures are its own surfaces, so a lock writes the pixels in
+  // place; elsewhere a streaming texture keeps a copy of its pixels, and a static one is updated
+  // from `staging`, which is reused by every texture made.
+  bool lockInPlace = false;
+  std::vector<std::uint8_t> staging;
+  // The triangles being recorded and issued, kept between frames so that a frame allocates nothing.
+  std::vector<DrawVertex> converted;
+  std::vector<SDL_Vertex> sdlVertices;
   ClipStack clips;
   std::unordered_map<std::string, std::unique_ptr<Texture>> images;
   std::unordered_map<std::string, bool> failedImages;
