@@ -29,6 +29,7 @@ HeadlessCanvas::HeadlessCanvas(int width_, int height_, const std::string& asset
     return;
   }
   renderer = std::make_unique<Renderer>(sdlRenderer);
+  renderer->SetSurface(surface);
   ui = std::make_unique<UIRenderer>(*renderer, assetsDir);
 }
 

@@ -192,6 +192,10 @@ void Renderer::Issue(const DrawList& list, const DrawCommand& command, const Pix
     case DrawCommand::Kind::Fill: {
       // An opaque colour blends to itself: without blending, SDL fills the rectangle as fast as it
       // can copy memory instead of blending pixel by pixel.
+      if (c[3] != 255 && surface != nullptr) {
+        BlendFill(command.destination, c, clip);
+        break;
+      }
       SDL_SetRenderDrawBlendMode(renderer, c[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer, c[0], c[1], c[2], c[3]);
       const SDL_FRect rect{command.destination[0], command.destination[1], command.destination[2],
@@ -227,6 +231,47 @@ void Renderer::Issue(const DrawList& list, const DrawCommand& command, const Pix
                          static_cast<int>(sdlVertices.size()), indices.data(), static_cast<int>(indices.size()));
       break;
     }
+  }
+}
+
+void Renderer::BlendFill(const std::array<float, 4>& rect, const std::array<std::uint8_t, 4>& rgba,
+                         const PixelBox& clip) {
+  // The pixels SDL's software renderer fills for the rectangle: its corner cut to whole pixels,
+  // its size too, at least one; then the clip and the surface.
+  const int x = static_cast<int>(rect[0]);
+  const int y = static_cast<int>(rect[1]);
+  const PixelBox filled{x, y, x + std::max(static_cast<int>(rect[2]), 1), y + std::max(static_cast<int>(rect[3]), 1)};
+  const PixelBox box = PixelBox::Intersect(PixelBox::Intersect(filled, clip), {0, 0, surface->w, surface->h});
+  if (box.Empty() || rgba[3] == 0) {
+    return;
+  }
+  // SDL's blend of a fill: the colour premultiplied by its alpha, plus each channel of the pixel
+  // times the alpha's complement, each product divided by 255 and rounded down.
+  const unsigned a = rgba[3];
+  const unsigned inverse = 255 - a;
+  const unsigned r = rgba[0] * a / 255;
+  const unsigned g = rgba[1] * a / 255;
+  const unsigned b = rgba[2] * a / 255;
+  // What SDL has queued lands first, so that the blend sees the pixels drawn before it.
+  SDL_RenderFlush(renderer);
+  if (SDL_MUSTLOCK(surface)) {
+    SDL_LockSurface(surface);
+  }
+  for (int row = box.y0; row < box.y1; ++row) {
+    auto* pixel = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                   static_cast<std::ptrdiff_t>(row) * surface->pitch) +
+                  box.x0;
+    for (int i = 0, n = box.x1 - box.x0; i < n; ++i) {
+      const std::uint32_t p = pixel[i];
+      const std::uint32_t pa = (p >> 24) * inverse / 255 + a;
+      const std::uint32_t pr = ((p >> 16) & 0xff) * inverse / 255 + r;
+      const std::uint32_t pg = ((p >> 8) & 0xff) * inverse / 255 + g;
+      const std::uint32_t pb = (p & 0xff) * inverse / 255 + b;
+      pixel[i] = pa << 24 | pr << 16 | pg << 8 | pb;
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) {
+    SDL_UnlockSurface(surface);
   }
 }
 
@@ -508,14 +553,14 @@ bool Renderer::SavePng(const std::string& path) const {
     Log::Error("[Renderer] Cannot read the frame for the screenshot " + path + ": " + SDL_GetError());
     return false;
   }
-  SDL_Surface* surface =
+  SDL_Surface* picture =
       SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (surface == nullptr) {
+  if (picture == nullptr) {
     Log::Error("[Renderer] Cannot write the screenshot " + path + ": " + SDL_GetError());
     return false;
   }
-  const bool saved = image->SavePng(surface, path.c_str()) == 0;
-  SDL_FreeSurface(surface);
+  const bool saved = image->SavePng(picture, path.c_str()) == 0;
+  SDL_FreeSurface(picture);
   if (!saved) {
     Log::Error("[Renderer] Cannot write the screenshot " + path + ": " + SDL_GetError());
   }

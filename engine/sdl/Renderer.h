@@ -17,6 +17,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Surface;
 
 namespace Tovrek::Engine {
 
@@ -60,6 +61,10 @@ public:
   Renderer& operator=(const Renderer&) = delete;
 
   SDL_Renderer* Native() const { return renderer; }
+  // The ARGB8888 surface a software renderer of a Persistent output draws on: translucent fills
+  // are then blended straight into its pixels, by SDL's own formula, several times faster than
+  // SDL's per-pixel loop (a popup's dim covers the whole screen).
+  void SetSurface(SDL_Surface* surface_) { surface = surface_; }
   // The size of what is drawn on, in pixels.
   Vec2 OutputSize() const;
 
@@ -122,8 +127,11 @@ private:
   // Draws the command just recorded outside a frame.
   void IssueImmediately();
   bool EnsureTarget(int width, int height);
+  // A translucent fill of the rectangle (output pixels) within the clip, blended on `surface`.
+  void BlendFill(const std::array<float, 4>& rect, const std::array<std::uint8_t, 4>& rgba, const PixelBox& clip);
 
   SDL_Renderer* renderer = nullptr;
+  SDL_Surface* surface = nullptr;
   Output output = Output::Persistent;
   bool recording = false;
   int frameWidth = 0;
