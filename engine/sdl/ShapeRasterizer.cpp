@@ -213,7 +213,7 @@ std::size_t ShapeRasterizer::MaxBytes(const Renderer& renderer) const {
   const Vec2 screen = renderer.OutputSize();
   const auto pixels =
       static_cast<std::size_t>(std::max(screen.x, 0.0f)) * static_cast<std::size_t>(std::max(screen.y, 0.0f));
-  return std::max(MinScreenSizedBytes, ScreenfulsCached * pixels * 4);
+  return std::max(MinScreenSizedBytes, CachedBytesPerScreenPixel * pixels);
 }
 
 void ShapeRasterizer::MakeRoom(std::size_t newBytes, std::size_t limit) {

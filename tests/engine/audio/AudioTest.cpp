@@ -184,6 +184,47 @@ TEST(AudioClip, SamplesAndWavFilesGiveTheirLength) {
   EXPECT_EQ(AudioClip::Load(path, AudioClip::Contents::LengthOnly), nullptr) << "a missing file";
 }
 
+TEST(AudioClip, ALengthOnlyLoadCountsTheFramesTheFileHolds) {
+  // Long files, whose samples a length-only load never reads, and files cut short of the length
+  // their header claims: either way a silent device must count what a playing one would play.
+  struct Case {
+    std::uint32_t frames;  // the header's claim, 16-bit mono
+    std::uint32_t written;
+  };
+  const Case cases[] = {{100, 100}, {300000, 300000}, {300000, 123457}, {5000, 0}};
+  const TempFolder scratch("lengths");
+  const std::string path = (scratch / "long.wav").string();
+  for (const Case& c : cases) {
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+      auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+      out.write("RIFF", 4);
+      u32(36 + c.frames * 2);
+      out.write("WAVEfmt ", 8);
+      u32(16);
+      u16(1);
+      u16(1);
+      u32(22050);
+      u32(22050 * 2);
+      u16(2);
+      u16(16);
+      out.write("data", 4);
+      u32(c.frames * 2);
+      const std::vector<std::int16_t> samples(c.written, 7);
+      out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+    }
+    const std::shared_ptr<AudioClip> full = AudioClip::Load(path);
+    const std::shared_ptr<AudioClip> lengthOnly = AudioClip::Load(path, AudioClip::Contents::LengthOnly);
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(lengthOnly, nullptr);
+    EXPECT_EQ(full->Frames(), c.written);
+    EXPECT_EQ(lengthOnly->Frames(), full->Frames()) << c.frames << " frames claimed, " << c.written << " written";
+    EXPECT_EQ(lengthOnly->SampleRate(), 22050);
+    EXPECT_TRUE(lengthOnly->Samples().empty());
+  }
+}
+
 TEST(MixerAudioDevice, PlaysAndStopsOnARealDevice) {
   Time::Reset();
   std::string error;
