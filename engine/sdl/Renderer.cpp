@@ -89,7 +89,10 @@ void Renderer::BeginFrame() {
     SDL_SetRenderTarget(renderer, nullptr);
   }
   SDL_GetRendererOutputSize(renderer, &frameWidth, &frameHeight);
-  if (output == Output::Window && EnsureTarget(frameWidth, frameHeight)) {
+  // The first frame goes straight to the window, drawn whole: making the target and drawing into
+  // it for the first time costs a GL driver its shader compiles, which would hold back the first
+  // picture the player sees. The target is made for the frames after it.
+  if (output == Output::Window && presented > 0 && EnsureTarget(frameWidth, frameHeight)) {
     SDL_SetRenderTarget(renderer, target);
   }
   current.Reset(frameWidth, frameHeight);
@@ -162,6 +165,7 @@ void Renderer::Present() {
     SDL_RenderCopy(renderer, target, nullptr, nullptr);
   }
   SDL_RenderPresent(renderer);
+  ++presented;
 }
 
 void Renderer::Invalidate() {

@@ -79,6 +79,8 @@ public:
   // Draws every frame whole, as if nothing was kept from the one before (a reference for tests).
   void SetAlwaysRedrawEverything(bool on) { alwaysEverything = on; }
   const FrameStats& LastFrame() const { return lastFrame; }
+  // Whether a window's frames are kept in a target texture between presents (from the second on).
+  bool KeepsFrames() const { return target != nullptr; }
   const DamageRegion& LastDamage() const { return damage; }
 
   // Fills the whole output (clips do not apply) with the colour.
@@ -148,6 +150,7 @@ private:
   int targetWidth = 0;
   int targetHeight = 0;
   bool targetUnavailable = false;
+  std::uint64_t presented = 0;  // frames shown in the window
   // The pixel format of the textures made from RGBA pixels: the software renderer blends a
   // texture onto its ARGB8888 target on a fast path only when the texture is ARGB8888 as well.
   std::uint32_t textureFormat = 0;

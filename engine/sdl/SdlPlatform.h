@@ -37,6 +37,7 @@ public:
   void SetFullscreen(bool on) override;
   bool IsFullscreen() const override;
   UIRenderer& UI() override { return *ui; }
+  Renderer& GetRenderer() { return *renderer; }
 
   bool IsPaused() const { return paused; }
   bool IsMinimised() const { return minimised; }

@@ -31,6 +31,7 @@
 #include "engine/SceneObject.h"
 #include "engine/io/FileStorage.h"
 #include "engine/render/DrawFixture.h"
+#include "engine/sdl/Renderer.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/X11Window.h"
 #include "engine/ui/Image.h"
@@ -238,6 +239,37 @@ protected:
   std::unique_ptr<SdlPlatform> platform;
   SaveOnPause* saver = nullptr;
 };
+
+TEST_F(SdlWindowTest, TheFirstFrameGoesStraightToTheWindowAndTheNextOnesAreKept) {
+  Renderer& renderer = platform->GetRenderer();
+  auto centreIsRed = [&renderer] {
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    if (!renderer.ReadPixels(rgba, width, height) || width <= 0 || height <= 0) {
+      return false;
+    }
+    const std::size_t at =
+        (static_cast<std::size_t>(height / 2) * static_cast<std::size_t>(width) + static_cast<std::size_t>(width / 2)) *
+        4;
+    return rgba[at] == 255 && rgba[at + 1] == 0 && rgba[at + 2] == 0;
+  };
+  struct Step {
+    const char* what;
+    bool kept;
+    bool drawnWhole;
+  };
+  // No target to compile shaders for before the first picture; the second frame makes it and
+  // draws into it whole, the third finds nothing changed.
+  const Step steps[] = {{"first", false, true}, {"second", true, true}, {"third", true, false}};
+  for (const Step& step : steps) {
+    scene.RunFrame(1.0f / 60);
+    platform->DrawFrame(scene);
+    EXPECT_EQ(renderer.KeepsFrames(), step.kept) << step.what;
+    EXPECT_EQ(renderer.LastFrame().everything, step.drawnWhole) << step.what;
+    EXPECT_TRUE(centreIsRed()) << step.what;
+  }
+}
 
 TEST_F(SdlWindowTest, F11GoesFullScreenAndBack) {
   Settle();
