@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <bit>
 #include <cmath>
 
 #include "engine/Log.h"
@@ -261,17 +262,20 @@ void Renderer::BlendFill(const std::array<float, 4>& rect, const std::array<std:
   if (SDL_MUSTLOCK(surface)) {
     SDL_LockSurface(surface);
   }
+  // Byte by byte, so that the compiler blends many channels at once; a pixel's bytes are B, G, R,
+  // A in memory on a little-endian machine. v / 255, rounded down, is (v + 1 + (v >> 8)) >> 8 for
+  // every v up to 255 × 255.
+  const std::array<unsigned, 4> add = std::endian::native == std::endian::little ? std::array<unsigned, 4>{b, g, r, a}
+                                                                                 : std::array<unsigned, 4>{a, r, g, b};
   for (int row = box.y0; row < box.y1; ++row) {
-    auto* pixel = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                   static_cast<std::ptrdiff_t>(row) * surface->pitch) +
-                  box.x0;
-    for (int i = 0, n = box.x1 - box.x0; i < n; ++i) {
-      const std::uint32_t p = pixel[i];
-      const std::uint32_t pa = (p >> 24) * inverse / 255 + a;
-      const std::uint32_t pr = ((p >> 16) & 0xff) * inverse / 255 + r;
-      const std::uint32_t pg = ((p >> 8) & 0xff) * inverse / 255 + g;
-      const std::uint32_t pb = (p & 0xff) * inverse / 255 + b;
-      pixel[i] = pa << 24 | pr << 16 | pg << 8 | pb;
+    std::uint8_t* bytes =
+        static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(row) * surface->pitch + box.x0 * 4;
+    const int count = (box.x1 - box.x0) * 4;
+    for (int i = 0; i < count; i += 4) {
+      for (int c = 0; c < 4; ++c) {
+        const unsigned v = bytes[i + c] * inverse;
+        bytes[i + c] = static_cast<std::uint8_t>(((v + 1 + (v >> 8)) >> 8) + add[static_cast<std::size_t>(c)]);
+      }
     }
   }
   if (SDL_MUSTLOCK(surface)) {
