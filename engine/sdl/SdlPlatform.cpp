@@ -91,11 +91,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options,
   platform->renderer = std::make_unique<Renderer>(sdlRenderer, Renderer::Output::Window);
   platform->ui = std::make_unique<UIRenderer>(*platform->renderer, options.assetsDir);
 
-  std::string audioError;
-  platform->mixer = MixerAudioDevice::Open(audioError);
-  if (platform->mixer == nullptr) {
-    Log::Info("[Platform] No sound device (" + audioError + "); the game plays silently");
-  }
+  platform->audio = std::make_unique<DeferredAudioDevice>(
+      [](std::string& why) -> std::unique_ptr<AudioDevice> { return MixerAudioDevice::Open(why); });
   AudioDevice::SetCurrent(&platform->Audio());
   Device::SetSafeArea({});
   platform->UpdateScreen();
@@ -108,7 +105,7 @@ SdlPlatform::~SdlPlatform() {
   if (&AudioDevice::Current() == &Audio()) {
     AudioDevice::SetCurrent(nullptr);
   }
-  mixer.reset();
+  audio.reset();
   ui.reset();
   renderer.reset();
   if (window != nullptr) {
@@ -117,12 +114,7 @@ SdlPlatform::~SdlPlatform() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-AudioDevice& SdlPlatform::Audio() {
-  if (mixer != nullptr) {
-    return *mixer;
-  }
-  return silent;
-}
+AudioDevice& SdlPlatform::Audio() { return *audio; }
 
 void SdlPlatform::UpdateScreen() {
   int width = 0;
@@ -397,6 +389,9 @@ float SdlPlatform::NextFrameSeconds() {
 }
 
 bool SdlPlatform::DrawFrame(Scene& scene) {
+  if (framesShown > 0) {
+    audio->Open();  // after the first picture, never before it
+  }
   std::string path = Device::TakeScreenshotRequest();
   if (minimised && path.empty()) {
     Audio().Update();
@@ -411,6 +406,7 @@ bool SdlPlatform::DrawFrame(Scene& scene) {
     saved = renderer->SavePng(path);
   }
   renderer->Present();
+  ++framesShown;
   return saved;
 }
 

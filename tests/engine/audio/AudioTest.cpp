@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/SilentAudioDevice.h"
+#include "engine/sdl/DeferredAudioDevice.h"
 #include "engine/sdl/MixerAudioDevice.h"
 
 using namespace Tovrek::Engine;
@@ -222,6 +223,55 @@ TEST(AudioClip, ALengthOnlyLoadCountsTheFramesTheFileHolds) {
     EXPECT_EQ(lengthOnly->Frames(), full->Frames()) << c.frames << " frames claimed, " << c.written << " written";
     EXPECT_EQ(lengthOnly->SampleRate(), 22050);
     EXPECT_TRUE(lengthOnly->Samples().empty());
+  }
+}
+
+TEST_F(SilentAudio, ASoundCardOpenedLateTakesOverTheVoicesStillSoundingFromWhereTheyAre) {
+  SilentAudioDevice* card = nullptr;  // stands in for the sound card: it keeps time the same way
+  struct Case {
+    const char* what;
+    bool opens;
+  };
+  for (const Case& c : {Case{"a card", true}, Case{"no card", false}}) {
+    Time::Reset();
+    DeferredAudioDevice audio([&card, &c](std::string& error) -> std::unique_ptr<AudioDevice> {
+      if (!c.opens) {
+        error = "none here";
+        return nullptr;
+      }
+      auto made = std::make_unique<SilentAudioDevice>();
+      card = made.get();
+      return made;
+    });
+    EXPECT_FALSE(audio.IsSilent()) << c.what << ": clips load their samples while the card may open";
+    const VoiceId music = audio.Play(Clip(10.0f), true, 0.5f, 0, 0);
+    const VoiceId click = audio.Play(Clip(0.1f), false, 1, 0, 0);
+    const VoiceId paused = audio.Play(Clip(5.0f), false, 1, 0, 0);
+    audio.SetPaused(paused, true);
+    Advance(1.5f);
+    audio.Update();
+    EXPECT_FALSE(audio.IsPlaying(click)) << c.what;
+    audio.Open();
+    EXPECT_EQ(audio.IsOpen(), c.opens) << c.what;
+    EXPECT_EQ(audio.IsSilent(), !c.opens) << c.what;
+    EXPECT_TRUE(audio.IsPlaying(music)) << c.what;
+    EXPECT_NEAR(audio.Position(music), 1.5f, 1e-3f) << c.what << ": the music goes on from where it was";
+    EXPECT_TRUE(audio.IsPaused(paused)) << c.what;
+    if (c.opens) {
+      ASSERT_NE(card, nullptr);
+      EXPECT_EQ(card->ActiveVoices(), 2u) << "the music and the paused voice, not the click that ended";
+    }
+    Advance(1.0f);
+    EXPECT_NEAR(audio.Position(music), 2.5f, 1e-3f) << c.what;
+    audio.Stop(music);
+    EXPECT_FALSE(audio.IsPlaying(music)) << c.what;
+    const VoiceId later = audio.Play(Clip(1.0f), false, 1, 0, 0);
+    EXPECT_TRUE(audio.IsPlaying(later)) << c.what;
+    if (c.opens) {
+      EXPECT_TRUE(card->IsPlaying(later)) << "a sound after the opening goes to the card";
+      EXPECT_EQ(card->ActiveVoices(), 2u) << "the paused voice and the new one";
+    }
+    card = nullptr;
   }
 }
 

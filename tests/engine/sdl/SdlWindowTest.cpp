@@ -31,6 +31,7 @@
 #include "engine/SceneObject.h"
 #include "engine/io/FileStorage.h"
 #include "engine/render/DrawFixture.h"
+#include "engine/sdl/DeferredAudioDevice.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/X11Window.h"
@@ -254,20 +255,24 @@ TEST_F(SdlWindowTest, TheFirstFrameGoesStraightToTheWindowAndTheNextOnesAreKept)
         4;
     return rgba[at] == 255 && rgba[at + 1] == 0 && rgba[at + 2] == 0;
   };
+  auto* sound = dynamic_cast<DeferredAudioDevice*>(&platform->Audio());
+  ASSERT_NE(sound, nullptr);
   struct Step {
     const char* what;
     bool kept;
     bool drawnWhole;
+    bool soundTried;  // the sound card opened, or found missing
   };
-  // No target to compile shaders for before the first picture; the second frame makes it and
-  // draws into it whole, the third finds nothing changed.
-  const Step steps[] = {{"first", false, true}, {"second", true, true}, {"third", true, false}};
+  // No target to compile shaders for and no sound card to open before the first picture; the
+  // second frame makes the target and draws into it whole, the third finds nothing changed.
+  const Step steps[] = {{"first", false, true, false}, {"second", true, true, true}, {"third", true, false, true}};
   for (const Step& step : steps) {
     scene.RunFrame(1.0f / 60);
     platform->DrawFrame(scene);
     EXPECT_EQ(renderer.KeepsFrames(), step.kept) << step.what;
     EXPECT_EQ(renderer.LastFrame().everything, step.drawnWhole) << step.what;
     EXPECT_TRUE(centreIsRed()) << step.what;
+    EXPECT_EQ(sound->IsOpen() || sound->IsSilent(), step.soundTried) << step.what;
   }
 }
 
