@@ -86,8 +86,11 @@ void CollectRunnable(SceneObject& object, std::vector<Component*>& out) {
 }  // namespace
 
 void Scene::RunUpdates() {
-  // Raw pointers are safe for the whole frame: nothing is freed before its end.
+  // Raw pointers are safe for the whole frame: nothing is freed before its end. The list's storage
+  // is kept from frame to frame (taken, so that an update running frames of its own gets another).
   std::vector<Component*> runnable;
+  runnable.swap(runnableScratch);
+  runnable.clear();
   CollectRunnable(*root, runnable);
   for (Component* component : runnable) {
     if (!component->started && component->IsActiveAndEnabled() && !component->owner->IsDestroyed()) {
@@ -100,6 +103,7 @@ void Scene::RunUpdates() {
       component->Update();
     }
   }
+  runnable.swap(runnableScratch);
 }
 
 void Scene::RunFrame(float seconds) {

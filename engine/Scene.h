@@ -96,6 +96,7 @@ private:
   void CompactRoutines();
 
   std::unique_ptr<SceneObject> root;
+  std::vector<Component*> runnableScratch;  // RunUpdates' list, kept so that a frame allocates nothing
   Hooks hooks;
   int buildDepth = 0;
   std::vector<Handle<Component>> pendingAwake;

@@ -56,16 +56,29 @@ std::int16_t Sample(const unsigned char* at, int bits, bool isFloat) {
 }  // namespace
 
 bool WavFile::Read(const std::string& path, bool withSamples, WavFile& wav, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     error = "Couldn't open " + path;
     return false;
   }
-  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return Parse(bytes, withSamples, wav, error);
+  const std::streamoff end = in.tellg();
+  const std::size_t fileBytes = end > 0 ? static_cast<std::size_t>(end) : 0;
+  in.seekg(0);
+  // Without samples only the chunks before them are read (the music is megabytes of samples a
+  // silent device never plays); with them, the whole file at once into a buffer of its size.
+  constexpr std::size_t HeadBytes = 4096;
+  std::vector<unsigned char> bytes(withSamples ? fileBytes : std::min(fileBytes, HeadBytes));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return ParseWithin(bytes, withSamples ? bytes.size() : std::max(fileBytes, bytes.size()), withSamples, wav, error);
 }
 
 bool WavFile::Parse(const std::vector<unsigned char>& bytes, bool withSamples, WavFile& wav, std::string& error) {
+  return ParseWithin(bytes, bytes.size(), withSamples, wav, error);
+}
+
+bool WavFile::ParseWithin(const std::vector<unsigned char>& bytes, std::size_t fileBytes, bool withSamples,
+                          WavFile& wav, std::string& error) {
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
     error = "not a RIFF WAVE file";
     return false;
@@ -96,7 +109,10 @@ bool WavFile::Parse(const std::vector<unsigned char>& bytes, bool withSamples, W
     } else if (std::memcmp(chunk, "data", 4) == 0) {
       data = chunk + 8;
       // A length past the end of the file (a file cut short) keeps what is there.
-      dataBytes = std::min(length, available);
+      dataBytes = std::min(length, std::max(fileBytes, bytes.size()) - at - 8);
+      if (withSamples) {
+        dataBytes = std::min(dataBytes, available);
+      }
       break;
     }
     at += 8 + length + (length & 1);

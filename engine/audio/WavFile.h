@@ -23,6 +23,12 @@ public:
   static bool Read(const std::string& path, bool withSamples, WavFile& wav, std::string& error);
   // The same from bytes in memory.
   static bool Parse(const std::vector<unsigned char>& bytes, bool withSamples, WavFile& wav, std::string& error);
+
+private:
+  // `bytes` are the first of the file's `fileBytes`: enough for every chunk before the samples,
+  // and all of them when `withSamples`.
+  static bool ParseWithin(const std::vector<unsigned char>& bytes, std::size_t fileBytes, bool withSamples,
+                          WavFile& wav, std::string& error);
 };
 
 }  // namespace Tovrek::Engine

@@ -34,6 +34,7 @@ void HeadlessCanvas::Make() {
     return;
   }
   renderer = std::make_unique<Renderer>(sdlRenderer);
+  renderer->SetSurface(surface);
   ui = std::make_unique<UIRenderer>(*renderer, assetsDir);
 }
 

@@ -279,6 +279,26 @@ void DrawList::DamageSince(const DrawList& previous, DamageRegion& damage) const
   if (start == oldEnd && start == newEnd) {
     return;
   }
+  // Many commands changed all over the output (a list scrolling, a screen sliding in): comparing
+  // them one by one would cost more than it could save, as the damage comes to all of it anyway.
+  if ((oldEnd - start) + (newEnd - start) >= ManyChanges) {
+    PixelBox reach{width, height, 0, 0};  // grows from nothing
+    auto extend = [&reach](const PixelBox& box) {
+      reach = {std::min(reach.x0, box.x0), std::min(reach.y0, box.y0), std::max(reach.x1, box.x1),
+               std::max(reach.y1, box.y1)};
+    };
+    for (int i = start; i < oldEnd; ++i) {
+      extend(previous.commands[static_cast<std::size_t>(i)].bounds);
+    }
+    for (int i = start; i < newEnd; ++i) {
+      extend(commands[static_cast<std::size_t>(i)].bounds);
+    }
+    if (static_cast<double>(reach.Area()) >=
+        DamageRegion::FullShare * static_cast<double>(width) * static_cast<double>(height)) {
+      damage.AddEverything();
+      return;
+    }
+  }
   std::vector<bool> oldMatched(static_cast<std::size_t>(oldCount), false);
   std::vector<bool> newMatched(static_cast<std::size_t>(newCount), false);
   if (!MatchCommon(previous, start, oldEnd, start, newEnd, oldMatched, newMatched)) {

@@ -68,6 +68,9 @@ public:
 private:
   // Changes beyond this many commands are not worth comparing: the frame is drawn again whole.
   static constexpr int MaxEdits = 256;
+  // This many commands differing between two frames, spread over most of the output, are
+  // damage everywhere without comparing them.
+  static constexpr int ManyChanges = 128;
 
   bool Same(const DrawCommand& mine, const DrawList& other, const DrawCommand& theirs) const;
   void Push(DrawCommand command, PixelBox reach);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <bit>
 #include <cmath>
 
 #include "engine/Log.h"
@@ -33,6 +34,7 @@ Renderer::Renderer(SDL_Renderer* renderer_, Output output_)
   SDL_RendererInfo info{};
   if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
     textureFormat = SDL_PIXELFORMAT_ARGB8888;
+    lockInPlace = true;
   }
 }
 
@@ -88,7 +90,10 @@ void Renderer::BeginFrame() {
     SDL_SetRenderTarget(renderer, nullptr);
   }
   SDL_GetRendererOutputSize(renderer, &frameWidth, &frameHeight);
-  if (output == Output::Window && EnsureTarget(frameWidth, frameHeight)) {
+  // The first frame goes straight to the window, drawn whole: making the target and drawing into
+  // it for the first time costs a GL driver its shader compiles, which would hold back the first
+  // picture the player sees. The target is made for the frames after it.
+  if (output == Output::Window && presented > 0 && EnsureTarget(frameWidth, frameHeight)) {
     SDL_SetRenderTarget(renderer, target);
   }
   current.Reset(frameWidth, frameHeight);
@@ -161,6 +166,7 @@ void Renderer::Present() {
     SDL_RenderCopy(renderer, target, nullptr, nullptr);
   }
   SDL_RenderPresent(renderer);
+  ++presented;
 }
 
 void Renderer::Invalidate() {
@@ -191,6 +197,10 @@ void Renderer::Issue(const DrawList& list, const DrawCommand& command, const Pix
     case DrawCommand::Kind::Fill: {
       // An opaque colour blends to itself: without blending, SDL fills the rectangle as fast as it
       // can copy memory instead of blending pixel by pixel.
+      if (c[3] != 255 && surface != nullptr) {
+        BlendFill(command.destination, c, clip);
+        break;
+      }
       SDL_SetRenderDrawBlendMode(renderer, c[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer, c[0], c[1], c[2], c[3]);
       const SDL_FRect rect{command.destination[0], command.destination[1], command.destination[2],
@@ -213,8 +223,7 @@ void Renderer::Issue(const DrawList& list, const DrawCommand& command, const Pix
     case DrawCommand::Kind::Triangles: {
       const std::span<const DrawVertex> vertices = list.Vertices(command);
       const std::span<const int> indices = list.Indices(command);
-      std::vector<SDL_Vertex> sdlVertices;
-      sdlVertices.reserve(vertices.size());
+      sdlVertices.clear();
       for (const DrawVertex& v : vertices) {
         SDL_Vertex out{};
         out.position = {v.x, v.y};
@@ -227,6 +236,50 @@ void Renderer::Issue(const DrawList& list, const DrawCommand& command, const Pix
                          static_cast<int>(sdlVertices.size()), indices.data(), static_cast<int>(indices.size()));
       break;
     }
+  }
+}
+
+void Renderer::BlendFill(const std::array<float, 4>& rect, const std::array<std::uint8_t, 4>& rgba,
+                         const PixelBox& clip) {
+  // The pixels SDL's software renderer fills for the rectangle: its corner cut to whole pixels,
+  // its size too, at least one; then the clip and the surface.
+  const int x = static_cast<int>(rect[0]);
+  const int y = static_cast<int>(rect[1]);
+  const PixelBox filled{x, y, x + std::max(static_cast<int>(rect[2]), 1), y + std::max(static_cast<int>(rect[3]), 1)};
+  const PixelBox box = PixelBox::Intersect(PixelBox::Intersect(filled, clip), {0, 0, surface->w, surface->h});
+  if (box.Empty() || rgba[3] == 0) {
+    return;
+  }
+  // SDL's blend of a fill: the colour premultiplied by its alpha, plus each channel of the pixel
+  // times the alpha's complement, each product divided by 255 and rounded down.
+  const unsigned a = rgba[3];
+  const unsigned inverse = 255 - a;
+  const unsigned r = rgba[0] * a / 255;
+  const unsigned g = rgba[1] * a / 255;
+  const unsigned b = rgba[2] * a / 255;
+  // What SDL has queued lands first, so that the blend sees the pixels drawn before it.
+  SDL_RenderFlush(renderer);
+  if (SDL_MUSTLOCK(surface)) {
+    SDL_LockSurface(surface);
+  }
+  // Byte by byte, so that the compiler blends many channels at once; a pixel's bytes are B, G, R,
+  // A in memory on a little-endian machine. v / 255, rounded down, is (v + 1 + (v >> 8)) >> 8 for
+  // every v up to 255 × 255.
+  const std::array<unsigned, 4> add = std::endian::native == std::endian::little ? std::array<unsigned, 4>{b, g, r, a}
+                                                                                 : std::array<unsigned, 4>{a, r, g, b};
+  for (int row = box.y0; row < box.y1; ++row) {
+    std::uint8_t* bytes =
+        static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(row) * surface->pitch + box.x0 * 4;
+    const int count = (box.x1 - box.x0) * 4;
+    for (int i = 0; i < count; i += 4) {
+      for (int c = 0; c < 4; ++c) {
+        const unsigned v = bytes[i + c] * inverse;
+        bytes[i + c] = static_cast<std::uint8_t>(((v + 1 + (v >> 8)) >> 8) + add[static_cast<std::size_t>(c)]);
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) {
+    SDL_UnlockSurface(surface);
   }
 }
 
@@ -273,8 +326,7 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const RenderVerte
   if (!recording) {
     current.Reset(static_cast<int>(size.x), static_cast<int>(size.y));
   }
-  std::vector<DrawVertex> converted;
-  converted.reserve(vertices.size());
+  converted.clear();
   for (const RenderVertex& v : vertices) {
     // SDL draws none of the triangles when one texture coordinate lies outside 0..1, even by a
     // rounding step; held to the edge, such a corner shows the texel it was meant to.
@@ -384,10 +436,65 @@ std::unique_ptr<Texture> Renderer::CreateTexture(int width, int height, const st
   if (textureFormat == SDL_PIXELFORMAT_RGBA32) {
     SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
   } else {
-    std::vector<std::uint8_t> converted(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, textureFormat, converted.data(),
-                      width * 4);
-    SDL_UpdateTexture(texture, nullptr, converted.data(), width * 4);
+    std::vector<std::uint8_t> native(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, textureFormat, native.data(), width * 4);
+    SDL_UpdateTexture(texture, nullptr, native.data(), width * 4);
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return std::make_unique<Texture>(texture, width, height);
+}
+
+std::unique_ptr<Texture> Renderer::CreateTexture(int width, int height, std::span<const std::uint8_t> coverage,
+                                                 const std::array<std::uint8_t, 4>& rgba) {
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (width <= 0 || height <= 0 || coverage.size() < count) {
+    return nullptr;
+  }
+  SDL_Texture* texture = SDL_CreateTexture(
+      renderer, textureFormat, lockInPlace ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+  if (texture == nullptr) {
+    Log::Error(std::string("[Renderer] Cannot create a texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  void* pixels = nullptr;
+  int pitch = width * 4;
+  if (lockInPlace) {
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+      Log::Error(std::string("[Renderer] Cannot write a texture: ") + SDL_GetError());
+      SDL_DestroyTexture(texture);
+      return nullptr;
+    }
+  } else {
+    staging.resize(count * 4);
+    pixels = staging.data();
+  }
+  const unsigned alpha = rgba[3];
+  const bool argb = textureFormat == SDL_PIXELFORMAT_ARGB8888;
+  for (int row = 0; row < height; ++row) {
+    std::uint8_t* line = static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(row) * pitch;
+    const std::uint8_t* cover = coverage.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
+    if (argb) {
+      // ARGB8888 is a native-endian 32-bit word: alpha in the top byte.
+      const std::uint32_t colour = std::uint32_t{rgba[0]} << 16 | std::uint32_t{rgba[1]} << 8 | rgba[2];
+      auto* words = reinterpret_cast<std::uint32_t*>(line);
+      for (int x = 0; x < width; ++x) {
+        // Rounded to the nearest: coverage × alpha / 255.
+        const std::uint32_t a = (cover[x] * alpha + 127u) / 255u;
+        words[x] = a << 24 | colour;
+      }
+    } else {
+      for (int x = 0; x < width; ++x) {
+        line[x * 4 + 0] = rgba[0];
+        line[x * 4 + 1] = rgba[1];
+        line[x * 4 + 2] = rgba[2];
+        line[x * 4 + 3] = static_cast<std::uint8_t>((cover[x] * alpha + 127u) / 255u);
+      }
+    }
+  }
+  if (lockInPlace) {
+    SDL_UnlockTexture(texture);
+  } else {
+    SDL_UpdateTexture(texture, nullptr, pixels, pitch);
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   return std::make_unique<Texture>(texture, width, height);
@@ -454,14 +561,14 @@ bool Renderer::SavePng(const std::string& path) const {
     Log::Error("[Renderer] Cannot read the frame for the screenshot " + path + ": " + SDL_GetError());
     return false;
   }
-  SDL_Surface* surface =
+  SDL_Surface* picture =
       SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (surface == nullptr) {
+  if (picture == nullptr) {
     Log::Error("[Renderer] Cannot write the screenshot " + path + ": " + SDL_GetError());
     return false;
   }
-  const bool saved = image->SavePng(surface, path.c_str()) == 0;
-  SDL_FreeSurface(surface);
+  const bool saved = image->SavePng(picture, path.c_str()) == 0;
+  SDL_FreeSurface(picture);
   if (!saved) {
     Log::Error("[Renderer] Cannot write the screenshot " + path + ": " + SDL_GetError());
   }

@@ -16,6 +16,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
+struct SDL_Surface;
 
 namespace Tovrek::Engine {
 
@@ -59,6 +61,10 @@ public:
   Renderer& operator=(const Renderer&) = delete;
 
   SDL_Renderer* Native() const { return renderer; }
+  // The ARGB8888 surface a software renderer of a Persistent output draws on: translucent fills
+  // are then blended straight into its pixels, by SDL's own formula, several times faster than
+  // SDL's per-pixel loop (a popup's dim covers the whole screen).
+  void SetSurface(SDL_Surface* surface_) { surface = surface_; }
   // The size of what is drawn on, in pixels.
   Vec2 OutputSize() const;
 
@@ -73,6 +79,8 @@ public:
   // Draws every frame whole, as if nothing was kept from the one before (a reference for tests).
   void SetAlwaysRedrawEverything(bool on) { alwaysEverything = on; }
   const FrameStats& LastFrame() const { return lastFrame; }
+  // Whether a window's frames are kept in a target texture between presents (from the second on).
+  bool KeepsFrames() const { return target != nullptr; }
   const DamageRegion& LastDamage() const { return damage; }
 
   // Fills the whole output (clips do not apply) with the colour.
@@ -95,6 +103,11 @@ public:
 
   // A texture from tightly packed RGBA bytes (straight alpha), width × height, top row first.
   std::unique_ptr<Texture> CreateTexture(int width, int height, const std::uint8_t* rgba);
+  // A texture of one colour whose alpha is `coverage` (one byte a pixel, width × height, top row
+  // first) times the colour's alpha, written straight into the texture: no copy of its pixels
+  // outlives the call.
+  std::unique_ptr<Texture> CreateTexture(int width, int height, std::span<const std::uint8_t> coverage,
+                                         const std::array<std::uint8_t, 4>& rgba);
   // A PNG (or any picture SDL_image reads), loaded once and kept for the renderer's life. Null when
   // it cannot be read; the failure is logged once per path.
   Texture* LoadImage(const std::string& path);
@@ -116,8 +129,11 @@ private:
   // Draws the command just recorded outside a frame.
   void IssueImmediately();
   bool EnsureTarget(int width, int height);
+  // A translucent fill of the rectangle (output pixels) within the clip, blended on `surface`.
+  void BlendFill(const std::array<float, 4>& rect, const std::array<std::uint8_t, 4>& rgba, const PixelBox& clip);
 
   SDL_Renderer* renderer = nullptr;
+  SDL_Surface* surface = nullptr;
   Output output = Output::Persistent;
   bool recording = false;
   int frameWidth = 0;
@@ -134,9 +150,18 @@ private:
   int targetWidth = 0;
   int targetHeight = 0;
   bool targetUnavailable = false;
+  std::uint64_t presented = 0;  // frames shown in the window
   // The pixel format of the textures made from RGBA pixels: the software renderer blends a
   // texture onto its ARGB8888 target on a fast path only when the texture is ARGB8888 as well.
   std::uint32_t textureFormat = 0;
+  // The software renderer's streaming textures are its own surfaces, so a lock writes the pixels in
+  // place; elsewhere a streaming texture keeps a copy of its pixels, and a static one is updated
+  // from `staging`, which is reused by every texture made.
+  bool lockInPlace = false;
+  std::vector<std::uint8_t> staging;
+  // The triangles being recorded and issued, kept between frames so that a frame allocates nothing.
+  std::vector<DrawVertex> converted;
+  std::vector<SDL_Vertex> sdlVertices;
   ClipStack clips;
   std::unordered_map<std::string, std::unique_ptr<Texture>> images;
   std::unordered_map<std::string, bool> failedImages;

@@ -144,11 +144,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options,
   platform->renderer = std::make_unique<Renderer>(sdlRenderer, Renderer::Output::Window);
   platform->ui = std::make_unique<UIRenderer>(*platform->renderer, options.assetsDir);
 
-  std::string audioError;
-  platform->mixer = MixerAudioDevice::Open(audioError);
-  if (platform->mixer == nullptr) {
-    Log::Info("[Platform] No sound device (" + audioError + "); the game plays silently");
-  }
+  platform->audio = std::make_unique<DeferredAudioDevice>(
+      [](std::string& why) -> std::unique_ptr<AudioDevice> { return MixerAudioDevice::Open(why); });
   AudioDevice::SetCurrent(&platform->Audio());
   Device::SetSafeArea({});
   Device::SetPreferredLanguages(PreferredLocales());
@@ -162,7 +159,7 @@ SdlPlatform::~SdlPlatform() {
   if (&AudioDevice::Current() == &Audio()) {
     AudioDevice::SetCurrent(nullptr);
   }
-  mixer.reset();
+  audio.reset();
   ui.reset();
   renderer.reset();
   if (window != nullptr) {
@@ -245,12 +242,7 @@ void SdlPlatform::RememberPlace() {
   }
 }
 
-AudioDevice& SdlPlatform::Audio() {
-  if (mixer != nullptr) {
-    return *mixer;
-  }
-  return silent;
-}
+AudioDevice& SdlPlatform::Audio() { return *audio; }
 
 void SdlPlatform::UpdateScreen() {
   int width = 0;
@@ -536,6 +528,9 @@ float SdlPlatform::NextFrameSeconds() {
 }
 
 bool SdlPlatform::DrawFrame(Scene& scene) {
+  if (framesShown > 0) {
+    audio->Open();  // after the first picture, never before it
+  }
   std::string path = Device::TakeScreenshotRequest();
   if (minimised && path.empty()) {
     Audio().Update();
@@ -550,6 +545,7 @@ bool SdlPlatform::DrawFrame(Scene& scene) {
     saved = renderer->SavePng(path);
   }
   renderer->Present();
+  ++framesShown;
   return saved;
 }
 

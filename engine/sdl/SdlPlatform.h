@@ -6,6 +6,7 @@
 
 #include "engine/Platform.h"
 #include "engine/audio/SilentAudioDevice.h"
+#include "engine/sdl/DeferredAudioDevice.h"
 #include "engine/sdl/WindowPlacement.h"
 
 struct SDL_Window;
@@ -39,6 +40,7 @@ public:
   bool IsFullscreen() const override;
   bool TryResize(int width, int height) override;
   UIRenderer& UI() override { return *ui; }
+  Renderer& GetRenderer() { return *renderer; }
 
   bool IsPaused() const { return paused; }
   bool IsMinimised() const { return minimised; }
@@ -77,8 +79,9 @@ private:
   SDL_Window* window = nullptr;
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<UIRenderer> ui;
-  std::unique_ptr<MixerAudioDevice> mixer;
-  SilentAudioDevice silent;
+  // The sound card, opened once the first frame is shown.
+  std::unique_ptr<DeferredAudioDevice> audio;
+  std::uint64_t framesShown = 0;
   std::map<std::int64_t, int> fingers;
   std::uint64_t lastCounter = 0;
   std::uint64_t lastPump = 0;

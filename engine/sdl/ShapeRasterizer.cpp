@@ -170,17 +170,19 @@ Texture* ShapeRasterizer::Get(Renderer& renderer, ShapeKey key) {
   const std::size_t newBytes =
       static_cast<std::size_t>(key.width + 2 * Padding) * static_cast<std::size_t>(key.height + 2 * Padding) * 4;
   MakeRoom(newBytes, limit);
-  const std::vector<std::uint8_t> pixels = Colour(CoverageOf(key, limit / 4), key.rgba);
+  const std::vector<std::uint8_t>& coverage = CoverageOf(key, limit / 4);
   ++rasterizeCount;
+  // Coloured in straight into the texture: the cache keeps the coverage and the texture, never a
+  // coloured copy of its own.
   std::unique_ptr<Texture> texture =
-      renderer.CreateTexture(key.width + 2 * Padding, key.height + 2 * Padding, pixels.data());
+      renderer.CreateTexture(key.width + 2 * Padding, key.height + 2 * Padding, coverage, key.rgba);
   if (texture == nullptr) {
     return nullptr;
   }
   Texture* raw = texture.get();
-  entries.push_front(Entry{key, std::move(texture), pixels.size(), frame});
+  entries.push_front(Entry{key, std::move(texture), newBytes, frame});
   index[key] = entries.begin();
-  bytes += pixels.size();
+  bytes += newBytes;
   return raw;
 }
 
@@ -211,7 +213,7 @@ std::size_t ShapeRasterizer::MaxBytes(const Renderer& renderer) const {
   const Vec2 screen = renderer.OutputSize();
   const auto pixels =
       static_cast<std::size_t>(std::max(screen.x, 0.0f)) * static_cast<std::size_t>(std::max(screen.y, 0.0f));
-  return std::max(MinScreenSizedBytes, ScreenfulsCached * pixels * 4);
+  return std::max(MinScreenSizedBytes, CachedBytesPerScreenPixel * pixels);
 }
 
 void ShapeRasterizer::MakeRoom(std::size_t newBytes, std::size_t limit) {

@@ -42,13 +42,13 @@ public:
   // on the rectangle's border must not be lost to the way quads are rounded onto pixels.
   static constexpr int Padding = 1;
 
-  // A cache of SizedToTheScreen bytes holds ScreenfulsCached times the pixels of the screen it
-  // draws on (at least MinScreenSizedBytes): 8 MB at 1080 × 1920, 2 MB at 540 × 960, and a
-  // quarter of that again for the coverages. The shapes a screen shows repeat a few sizes and
-  // fit in that; the sizes a popup or a piece passes through while it zooms are each drawn once,
-  // and a larger cache would only keep them resident.
+  // A cache of SizedToTheScreen bytes holds CachedBytesPerScreenPixel bytes for each pixel of the
+  // screen it draws on (at least MinScreenSizedBytes): half a screenful of textures, 4 MB at
+  // 1080 × 1920, 1 MB at 540 × 960, and a quarter of that again for the coverages. Panels and
+  // buttons take only their corners; the cells and pieces of a board repeat a few sizes, and the
+  // sizes a piece passes through while it moves are a few more.
   static constexpr std::size_t SizedToTheScreen = 0;
-  static constexpr std::size_t ScreenfulsCached = 1;
+  static constexpr std::size_t CachedBytesPerScreenPixel = 2;
   static constexpr std::size_t MinScreenSizedBytes = 1u << 20;
 
   explicit ShapeRasterizer(std::size_t maxEntries_ = 256, std::size_t maxBytes_ = SizedToTheScreen)

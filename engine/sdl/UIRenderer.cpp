@@ -88,10 +88,18 @@ void UIRenderer::Draw(Scene& scene) {
   renderer.ResetClip();
   renderer.Clear(clearColor);
 
-  std::vector<const Canvas*> canvases;
+  canvases.clear();
   CollectCanvases(scene.Root(), false, canvases);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // In sorting order, tree order among equals. By insertion: a handful of canvases, and
+  // std::stable_sort would take a buffer from the heap every frame.
+  for (std::size_t i = 1; i < canvases.size(); ++i) {
+    const Canvas* moving = canvases[i];
+    std::size_t j = i;
+    for (; j > 0 && moving->sortingOrder < canvases[j - 1]->sortingOrder; --j) {
+      canvases[j] = canvases[j - 1];
+    }
+    canvases[j] = moving;
+  }
 
   // Nothing of the game reaches the bars, even what slides in from beyond the reference area.
   renderer.PushClip(Canvas::ScreenRect());
@@ -111,6 +119,10 @@ void UIRenderer::Draw(Scene& scene) {
   // still pointed at them.
   shapes.ReleaseRetired();
   text.Sweep(frame);
+  // Images gone for a while are forgotten now and then, not every frame.
+  if (frame % 256 == 0) {
+    std::erase_if(motion, [this](const auto& entry) { return entry.second.frame + 2 < frame; });
+  }
 }
 
 void UIRenderer::CollectCanvases(const SceneObject& object, bool underCanvas, std::vector<const Canvas*>& found) {
@@ -293,25 +305,34 @@ void UIRenderer::DrawImage(const Image& image, const Placement& placement) {
   // A thin outline stays visible rather than vanishing when it rounds below a pixel.
   key.outlineWidth =
       sprite.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(sprite.outlineWidth * pixelsPerUnit))) : 0;
-  // The colour, faded, is in the texture: the software renderer blends an untinted copy several
-  // times faster than a tinted one, and colouring in a cached shape costs less than one tinted copy.
-  key.rgba = {ToByte(own.r), ToByte(own.g), ToByte(own.b), ToByte(colour.a)};
-  const Color tint = Color::White();
+  // At rest, the colour, faded, is in the texture: the software renderer blends an untinted copy
+  // several times faster than a tinted one. A shape that grows, shrinks or fades is drawn from a
+  // texture of a nearby size in its opaque colour, stretched and tinted by its alpha, so that its
+  // few frames of motion pass through a few cached textures instead of making one a frame.
+  const std::uint8_t alphaByte = ToByte(colour.a);
+  const bool moving = Moving(image, key.width, key.height, alphaByte);
+  key.rgba = {ToByte(own.r), ToByte(own.g), ToByte(own.b), moving ? std::uint8_t{255} : alphaByte};
+  const Color tint{1, 1, 1, moving ? colour.a : 1.0f};
+  const bool upright = fill >= 1 && IsAxisAligned(corners);
+  if (upright && sliceRectangles && DrawSliced(key, corners, tint, Color{own.r, own.g, own.b, colour.a})) {
+    return;
+  }
+  if (moving) {
+    QuantizeSize(key);
+  }
   Texture* texture = shapes.Get(renderer, key);
   if (texture == nullptr) {
     return;
   }
   const int texW = texture->Width();
   const int texH = texture->Height();
-  if (fill >= 1 && IsAxisAligned(corners) && texW == key.width + 2 * ShapeRasterizer::Padding &&
+  if (upright && static_cast<int>(std::lround(widthPx)) == key.width &&
+      static_cast<int>(std::lround(heightPx)) == key.height && texW == key.width + 2 * ShapeRasterizer::Padding &&
       texH == key.height + 2 * ShapeRasterizer::Padding) {
     // Upright and whole: the texture was rasterised for this size rounded to whole pixels, so it
     // is drawn one texel per pixel, centred on the rectangle. Stretching it by the fraction of a
     // pixel that rounding took would cost a filtered, scaled copy in the software renderer.
-    const float centreX = (corners[0].x + corners[3].x) * 0.5f;
-    const float centreY = (corners[0].y + corners[1].y) * 0.5f;
-    const Vec2 origin{std::round(centreX - static_cast<float>(key.width) * 0.5f) - ShapeRasterizer::Padding,
-                      std::round(centreY - static_cast<float>(key.height) * 0.5f) - ShapeRasterizer::Padding};
+    const Vec2 origin = PixelOrigin(corners, key.width, key.height);
     const Vec2 size{static_cast<float>(texW), static_cast<float>(texH)};
     corners = {origin, origin + Vec2{0, size.y}, origin + size, origin + Vec2{size.x, 0}};
     renderer.DrawQuad(texture, corners, {0, 0, 1, 1}, tint);
@@ -335,6 +356,107 @@ void UIRenderer::DrawImage(const Image& image, const Placement& placement) {
   renderer.DrawQuad(texture, corners, {0, 0, u1, 1}, tint);
 }
 
+bool UIRenderer::Moving(const Image& image, int width, int height, std::uint8_t alpha) {
+  // Keyed by address: an image made where a freed one lived only inherits a guess about motion.
+  auto [slot, made] = motion.try_emplace(&image, Motion{width, height, alpha, frame});
+  Motion& last = slot->second;
+  const bool moving =
+      !made && last.frame + 1 == frame && (last.width != width || last.height != height || last.alpha != alpha);
+  last = {width, height, alpha, frame};
+  return moving;
+}
+
+void UIRenderer::QuantizeSize(ShapeKey& key) {
+  // Coarser steps for larger shapes: a few per cent of the side at most, which the stretch of a
+  // frame in motion does not show.
+  auto quantize = [](int side) {
+    const int step = side <= 24 ? 1 : (side <= 64 ? 2 : (side <= 160 ? 4 : 8));
+    return std::max(1, (side + step / 2) / step * step);
+  };
+  const int width = quantize(key.width);
+  const int height = quantize(key.height);
+  const float scale = std::min(static_cast<float>(width) / static_cast<float>(key.width),
+                               static_cast<float>(height) / static_cast<float>(key.height));
+  key.cornerRadius = static_cast<int>(std::lround(static_cast<float>(key.cornerRadius) * scale));
+  key.width = width;
+  key.height = height;
+}
+
+Vec2 UIRenderer::PixelOrigin(const std::array<Vec2, 4>& corners, int width, int height) {
+  const float centreX = (corners[0].x + corners[3].x) * 0.5f;
+  const float centreY = (corners[0].y + corners[1].y) * 0.5f;
+  return {std::round(centreX - static_cast<float>(width) * 0.5f) - ShapeRasterizer::Padding,
+          std::round(centreY - static_cast<float>(height) * 0.5f) - ShapeRasterizer::Padding};
+}
+
+bool UIRenderer::DrawSliced(const ShapeKey& key, const std::array<Vec2, 4>& corners, const Color& tint,
+                            const Color& colour) {
+  // A rectangle, rounded or outlined, drawn one texel per pixel differs from pixel to pixel only
+  // at its corners: along its straight sides every pixel is wholly in or out of it. Its corners
+  // come from the texture of a small shape with the same radius and outline, its sides and middle
+  // are plain fills, so a panel of any size costs a corner texture of a few kilobytes.
+  const bool rectangular =
+      key.shape == SpriteShape::RoundedRectangle || (key.shape == SpriteShape::Rectangle && key.outlineWidth > 0);
+  if (!rectangular) {
+    return false;
+  }
+  const int w = key.width;
+  const int h = key.height;
+  const int radius =
+      key.shape == SpriteShape::RoundedRectangle ? std::clamp(key.cornerRadius, 0, std::min(w, h) / 2) : 0;
+  const int outline = std::max(key.outlineWidth, 0);
+  const int c = std::max(radius, outline) + 1;  // the inner pixels of a corner, each way
+  if (w < 2 * c + 1 || h < 2 * c + 1 || 2 * c + 1 > ShapeRasterizer::MaxSide) {
+    return false;
+  }
+  ShapeKey cornerKey = key;
+  cornerKey.width = 2 * c + 1;
+  cornerKey.height = 2 * c + 1;
+  cornerKey.cornerRadius = radius;
+  Texture* texture = shapes.Get(renderer, cornerKey);
+  if (texture == nullptr) {
+    return false;
+  }
+  constexpr int Pad = ShapeRasterizer::Padding;
+  const Vec2 origin = PixelOrigin(corners, w, h);
+  const int fullWidth = w + 2 * Pad;
+  const int fullHeight = h + 2 * Pad;
+  const float textureSide = static_cast<float>(texture->Width());
+  // A box of the whole shape's texture (columns x0..x1, rows y0..y1, top row first) on the screen.
+  auto place = [&](int x0, int y0, int x1, int y1) {
+    const Vec2 low{origin.x + static_cast<float>(x0), origin.y + static_cast<float>(fullHeight - y1)};
+    const Vec2 high{origin.x + static_cast<float>(x1), origin.y + static_cast<float>(fullHeight - y0)};
+    return std::array<Vec2, 4>{low, Vec2{low.x, high.y}, high, Vec2{high.x, low.y}};
+  };
+  auto fill = [&](int x0, int y0, int x1, int y1) {
+    if (x1 > x0 && y1 > y0) {
+      renderer.DrawQuad(nullptr, place(x0, y0, x1, y1), {0, 0, 1, 1}, colour);
+    }
+  };
+  const int part = c + Pad;  // a corner's side, padding included
+  const int farX = fullWidth - part;
+  const int farY = fullHeight - part;
+  const int cornerFar = part + 1;  // where the far corners start in the corner texture
+  for (const auto& [x, y, u, v] :
+       {std::array<int, 4>{0, 0, 0, 0}, std::array<int, 4>{farX, 0, cornerFar, 0},
+        std::array<int, 4>{0, farY, 0, cornerFar}, std::array<int, 4>{farX, farY, cornerFar, cornerFar}}) {
+    const Rect uv{static_cast<float>(u) / textureSide, static_cast<float>(v) / textureSide,
+                  static_cast<float>(part) / textureSide, static_cast<float>(part) / textureSide};
+    renderer.DrawQuad(texture, place(x, y, x + part, y + part), uv, tint);
+  }
+  if (outline <= 0) {
+    fill(part, Pad, farX, fullHeight - Pad);
+    fill(Pad, part, part, farY);
+    fill(farX, part, fullWidth - Pad, farY);
+  } else {
+    fill(part, Pad, farX, Pad + outline);
+    fill(part, fullHeight - Pad - outline, farX, fullHeight - Pad);
+    fill(Pad, part, Pad + outline, farY);
+    fill(fullWidth - Pad - outline, part, fullWidth - Pad, farY);
+  }
+  return true;
+}
+
 void UIRenderer::DrawLabel(const TextLabel& label, const Placement& placement) {
   const float fade = placement.alpha;
   if (label.text.empty()) {
@@ -350,7 +472,10 @@ void UIRenderer::DrawLabel(const TextLabel& label, const Placement& placement) {
   if (scale <= 0) {
     return;
   }
-  TextKey key = LabelKey(label, local, scale);
+  // Filled in place: the key's text keeps its storage from label to label, so that a frame
+  // allocates nothing for texts it already has.
+  TextKey& key = labelKey;
+  FillLabelKey(key, label, local, scale);
   key.rgb = {ToByte(colour.r), ToByte(colour.g), ToByte(colour.b)};
   Texture* texture = text.Get(renderer, label, key, frame);
   if (texture == nullptr) {
@@ -373,6 +498,11 @@ void UIRenderer::DrawLabel(const TextLabel& label, const Placement& placement) {
 
 TextKey UIRenderer::LabelKey(const TextLabel& label, const Rect& local, float scale) {
   TextKey key;
+  FillLabelKey(key, label, local, scale);
+  return key;
+}
+
+void UIRenderer::FillLabelKey(TextKey& key, const TextLabel& label, const Rect& local, float scale) {
   key.text = label.text;
   key.pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize * scale)));
   key.wrapWidth = label.wrap ? std::max(1, static_cast<int>(std::lround(local.width * scale))) : 0;
@@ -381,7 +511,7 @@ TextKey UIRenderer::LabelKey(const TextLabel& label, const Rect& local, float sc
   key.boxHeight = std::max(0, static_cast<int>(std::lround(local.height * scale)));
   key.alignment = label.alignment;
   key.richText = label.richText;
-  return key;
+  key.rgb = {255, 255, 255};
 }
 
 Rect UIRenderer::TextRect(const TextLabel& label, const Rect& local) {

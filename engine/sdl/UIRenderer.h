@@ -34,6 +34,9 @@ public:
   void Draw(Scene& scene);
 
   Color clearColor = Color::Black();
+  // Upright rounded and outlined rectangles are drawn as corners and fills; off, each is one
+  // texture of its whole size (a reference for tests).
+  bool sliceRectangles = true;
 
   ShapeRasterizer& Shapes() { return shapes; }
   TextRenderer& Text() { return text; }
@@ -60,7 +63,16 @@ private:
   void DrawObject(const SceneObject& object, const Placement& parent);
   void DrawImage(const Image& image, const Placement& placement);
   void DrawLabel(const TextLabel& label, const Placement& placement);
+  // Whether the image's shape changed size or alpha since the frame before.
+  bool Moving(const Image& image, int width, int height, std::uint8_t alpha);
+  static void QuantizeSize(ShapeKey& key);
+  // The lower-left corner, on whole pixels, of a padded texture of the size centred on the quad.
+  static Vec2 PixelOrigin(const std::array<Vec2, 4>& corners, int width, int height);
+  // Draws an upright rectangular shape one texel per pixel from its corners and fills; false
+  // when it is not one (or too small to be cut), and nothing was drawn.
+  bool DrawSliced(const ShapeKey& key, const std::array<Vec2, 4>& corners, const Color& tint, const Color& colour);
   static TextKey LabelKey(const TextLabel& label, const Rect& local, float scale);
+  static void FillLabelKey(TextKey& key, const TextLabel& label, const Rect& local, float scale);
 
   Renderer& renderer;
   std::string assetsDir;
@@ -74,6 +86,16 @@ private:
     ComponentKind kind = ComponentKind::Other;
   };
   std::array<KindSlot, 64> recentKinds{};
+  // The size and alpha each image's shape was drawn at, and in which frame.
+  struct Motion {
+    int width = 0;
+    int height = 0;
+    std::uint8_t alpha = 0;
+    std::uint64_t frame = 0;
+  };
+  std::unordered_map<const Image*, Motion> motion;
+  std::vector<const Canvas*> canvases;
+  TextKey labelKey;  // this frame's, kept so that a frame allocates nothing
 };
 
 }  // namespace Tovrek::Engine

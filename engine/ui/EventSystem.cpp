@@ -207,6 +207,9 @@ void EventSystem::ProcessInput() {
   primary.wentDown = false;
   primary.wentUp = false;
   Device::BeginFrameKeys();
+  if (!Input::HasPending()) {
+    return;  // taking an empty queue would still allocate one
+  }
   for (const InputEvent& event : Input::TakeAll()) {
     Process(event);
   }

@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/SilentAudioDevice.h"
+#include "engine/sdl/DeferredAudioDevice.h"
 #include "engine/sdl/MixerAudioDevice.h"
 
 using namespace Tovrek::Engine;
@@ -182,6 +183,96 @@ TEST(AudioClip, SamplesAndWavFilesGiveTheirLength) {
   std::remove(path.c_str());
   EXPECT_EQ(AudioClip::Load(path), nullptr) << "a missing file";
   EXPECT_EQ(AudioClip::Load(path, AudioClip::Contents::LengthOnly), nullptr) << "a missing file";
+}
+
+TEST(AudioClip, ALengthOnlyLoadCountsTheFramesTheFileHolds) {
+  // Long files, whose samples a length-only load never reads, and files cut short of the length
+  // their header claims: either way a silent device must count what a playing one would play.
+  struct Case {
+    std::uint32_t frames;  // the header's claim, 16-bit mono
+    std::uint32_t written;
+  };
+  const Case cases[] = {{100, 100}, {300000, 300000}, {300000, 123457}, {5000, 0}};
+  const TempFolder scratch("lengths");
+  const std::string path = (scratch / "long.wav").string();
+  for (const Case& c : cases) {
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+      auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+      out.write("RIFF", 4);
+      u32(36 + c.frames * 2);
+      out.write("WAVEfmt ", 8);
+      u32(16);
+      u16(1);
+      u16(1);
+      u32(22050);
+      u32(22050 * 2);
+      u16(2);
+      u16(16);
+      out.write("data", 4);
+      u32(c.frames * 2);
+      const std::vector<std::int16_t> samples(c.written, 7);
+      out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+    }
+    const std::shared_ptr<AudioClip> full = AudioClip::Load(path);
+    const std::shared_ptr<AudioClip> lengthOnly = AudioClip::Load(path, AudioClip::Contents::LengthOnly);
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(lengthOnly, nullptr);
+    EXPECT_EQ(full->Frames(), c.written);
+    EXPECT_EQ(lengthOnly->Frames(), full->Frames()) << c.frames << " frames claimed, " << c.written << " written";
+    EXPECT_EQ(lengthOnly->SampleRate(), 22050);
+    EXPECT_TRUE(lengthOnly->Samples().empty());
+  }
+}
+
+TEST_F(SilentAudio, ASoundCardOpenedLateTakesOverTheVoicesStillSoundingFromWhereTheyAre) {
+  SilentAudioDevice* card = nullptr;  // stands in for the sound card: it keeps time the same way
+  struct Case {
+    const char* what;
+    bool opens;
+  };
+  for (const Case& c : {Case{"a card", true}, Case{"no card", false}}) {
+    Time::Reset();
+    DeferredAudioDevice audio([&card, &c](std::string& error) -> std::unique_ptr<AudioDevice> {
+      if (!c.opens) {
+        error = "none here";
+        return nullptr;
+      }
+      auto made = std::make_unique<SilentAudioDevice>();
+      card = made.get();
+      return made;
+    });
+    EXPECT_FALSE(audio.IsSilent()) << c.what << ": clips load their samples while the card may open";
+    const VoiceId music = audio.Play(Clip(10.0f), true, 0.5f, 0, 0);
+    const VoiceId click = audio.Play(Clip(0.1f), false, 1, 0, 0);
+    const VoiceId paused = audio.Play(Clip(5.0f), false, 1, 0, 0);
+    audio.SetPaused(paused, true);
+    Advance(1.5f);
+    audio.Update();
+    EXPECT_FALSE(audio.IsPlaying(click)) << c.what;
+    audio.Open();
+    EXPECT_EQ(audio.IsOpen(), c.opens) << c.what;
+    EXPECT_EQ(audio.IsSilent(), !c.opens) << c.what;
+    EXPECT_TRUE(audio.IsPlaying(music)) << c.what;
+    EXPECT_NEAR(audio.Position(music), 1.5f, 1e-3f) << c.what << ": the music goes on from where it was";
+    EXPECT_TRUE(audio.IsPaused(paused)) << c.what;
+    if (c.opens) {
+      ASSERT_NE(card, nullptr);
+      EXPECT_EQ(card->ActiveVoices(), 2u) << "the music and the paused voice, not the click that ended";
+    }
+    Advance(1.0f);
+    EXPECT_NEAR(audio.Position(music), 2.5f, 1e-3f) << c.what;
+    audio.Stop(music);
+    EXPECT_FALSE(audio.IsPlaying(music)) << c.what;
+    const VoiceId later = audio.Play(Clip(1.0f), false, 1, 0, 0);
+    EXPECT_TRUE(audio.IsPlaying(later)) << c.what;
+    if (c.opens) {
+      EXPECT_TRUE(card->IsPlaying(later)) << "a sound after the opening goes to the card";
+      EXPECT_EQ(card->ActiveVoices(), 2u) << "the paused voice and the new one";
+    }
+    card = nullptr;
+  }
 }
 
 TEST(MixerAudioDevice, PlaysAndStopsOnARealDevice) {

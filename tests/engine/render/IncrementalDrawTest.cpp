@@ -435,3 +435,41 @@ TEST_F(DrawListTest, ADifferentOutputSizeIsDamageEverywhere) {
   after.DamageSince(before, damage);
   EXPECT_TRUE(damage.IsEverything());
 }
+
+TEST_F(DrawListTest, ManyChangesAcrossTheOutputAreDamageEverywhereAndManyInACornerStayThere) {
+  struct Case {
+    const char* what;
+    float spreadX, spreadY;  // how far apart the changed rows lie
+    int rows;
+    bool everything;
+  };
+  const Case cases[] = {
+      {"a list of rows scrolled by a few pixels", 2.0f, 2.0f, 180, true},
+      {"enough small changes in one corner", 0.2f, 0.2f, 70, false},
+  };
+  for (const Case& c : cases) {
+    DrawList before;
+    DrawList after;
+    before.Reset(400, 400);
+    after.Reset(400, 400);
+    for (DrawList* list : {&before, &after}) {
+      list->AddClear({0, 0, 0, 255});
+    }
+    for (int row = 0; row < c.rows; ++row) {
+      const float x = static_cast<float>(row % 12) * 16 * c.spreadX;
+      const float y = static_cast<float>(row / 12) * 12 * c.spreadY;
+      before.AddFill({x, y, 10, 10}, Red, std::nullopt);
+      after.AddFill({x, y + 3, 10, 10}, Red, std::nullopt);
+    }
+    DamageRegion damage;
+    damage.Reset(400, 400);
+    after.DamageSince(before, damage);
+    EXPECT_EQ(damage.IsEverything(), c.everything) << c.what;
+    if (!c.everything) {
+      for (const PixelBox& box : damage.Boxes()) {
+        EXPECT_LE(box.x1, 400 * 0.2f * 2) << c.what;
+        EXPECT_LE(box.y1, 400 * 0.2f * 2) << c.what;
+      }
+    }
+  }
+}

@@ -195,8 +195,10 @@ TEST(ShapeRasterizer, TheCacheIsSizedToTheScreenAndNeverHoldsMore) {
     std::size_t expected;  // the limit it keeps to
   };
   const Case cases[] = {
-      {540, 960, ShapeRasterizer::SizedToTheScreen, ShapeRasterizer::ScreenfulsCached * 540 * 960 * 4},
+      {540, 960, ShapeRasterizer::SizedToTheScreen,
+       std::max(ShapeRasterizer::MinScreenSizedBytes, ShapeRasterizer::CachedBytesPerScreenPixel * 540 * 960)},
       {64, 64, ShapeRasterizer::SizedToTheScreen, ShapeRasterizer::MinScreenSizedBytes},
+      {1080, 1920, ShapeRasterizer::SizedToTheScreen, ShapeRasterizer::CachedBytesPerScreenPixel * 1080 * 1920},
       {540, 960, 100000, 100000},
   };
   for (const Case& c : cases) {

@@ -32,6 +32,8 @@
 #include "engine/SceneObject.h"
 #include "engine/io/FileStorage.h"
 #include "engine/render/DrawFixture.h"
+#include "engine/sdl/DeferredAudioDevice.h"
+#include "engine/sdl/Renderer.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/WindowPlacement.h"
 #include "engine/sdl/X11Window.h"
@@ -242,6 +244,41 @@ protected:
   std::unique_ptr<SdlPlatform> platform;
   SaveOnPause* saver = nullptr;
 };
+
+TEST_F(SdlWindowTest, TheFirstFrameGoesStraightToTheWindowAndTheNextOnesAreKept) {
+  Renderer& renderer = platform->GetRenderer();
+  auto centreIsRed = [&renderer] {
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    if (!renderer.ReadPixels(rgba, width, height) || width <= 0 || height <= 0) {
+      return false;
+    }
+    const std::size_t at =
+        (static_cast<std::size_t>(height / 2) * static_cast<std::size_t>(width) + static_cast<std::size_t>(width / 2)) *
+        4;
+    return rgba[at] == 255 && rgba[at + 1] == 0 && rgba[at + 2] == 0;
+  };
+  auto* sound = dynamic_cast<DeferredAudioDevice*>(&platform->Audio());
+  ASSERT_NE(sound, nullptr);
+  struct Step {
+    const char* what;
+    bool kept;
+    bool drawnWhole;
+    bool soundTried;  // the sound card opened, or found missing
+  };
+  // No target to compile shaders for and no sound card to open before the first picture; the
+  // second frame makes the target and draws into it whole, the third finds nothing changed.
+  const Step steps[] = {{"first", false, true, false}, {"second", true, true, true}, {"third", true, false, true}};
+  for (const Step& step : steps) {
+    scene.RunFrame(1.0f / 60);
+    platform->DrawFrame(scene);
+    EXPECT_EQ(renderer.KeepsFrames(), step.kept) << step.what;
+    EXPECT_EQ(renderer.LastFrame().everything, step.drawnWhole) << step.what;
+    EXPECT_TRUE(centreIsRed()) << step.what;
+    EXPECT_EQ(sound->IsOpen() || sound->IsSilent(), step.soundTried) << step.what;
+  }
+}
 
 TEST_F(SdlWindowTest, F11GoesFullScreenAndBack) {
   Settle();
