@@ -171,6 +171,10 @@ test('a new player solves the first level by touch, and the save outlives a relo
     await tapText('NO, THANK YOU');
     await waitForState((s) => s.popups.length === 0 && s.ads.consent === 'non_personalized', 'the consent popup closes');
     await frames(30);
+    // The sound plays through the page's audio context, which browsers hold back until the page
+    // is touched (SDL resumes it on the first touch, key or click).
+    const audio = await page.evaluate(() => window.Module.SDL2?.audioContext?.state ?? 'no audio context');
+    assert.equal(audio, 'running', 'the sound is playing after the first touches');
     await screenshot('01-home.png');
     await tapText('PLAY');
     await waitForState((s) => s.screen !== 'main', 'PLAY leaves the main screen');
