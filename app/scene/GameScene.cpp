@@ -111,6 +111,12 @@ bool GameScene::BuildFrom(const std::string& assetsDir, std::string& error, Part
     }
     BindReducedMotion(*playerSettings,
                       {mainScreen, bundleScreen, levelListScreen, gameScreen, dailyScreen, statisticsScreen}, popups);
+    // The end of a level: no wave or confetti, a short pause before the popup.
+    playerSettings->OnReducedMotionChanged().Add([board = Handle<GameScreen>(gameScreen)](bool reduced) {
+      if (GameScreen* screen = board.Get()) {
+        screen->SetReducedMotion(reduced);
+      }
+    });
   }
   auto* adsManager = managers->AddComponent<MobileAdsManager>();
   adsManager->consentPopupId = "consent";

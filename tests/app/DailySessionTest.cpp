@@ -263,6 +263,28 @@ TEST(ReducedMotionSession, TheSwitchIsKeptAndScreensChangeAtOnce) {
   }
 }
 
+// Reduced motion also spares the end of a level its wave and confetti: the popup comes almost at
+// once, where full motion holds it back for the celebration.
+TEST(ReducedMotionSession, TheLevelCompletePopupComesAtOnce) {
+  const TempFolder scratch("reduced-motion-end");
+  const struct {
+    const char* name;
+    bool reduced;
+    json popups;  // 0.3 s after the last drop
+  } cases[] = {{"full", false, json::array()}, {"reduced", true, json::array({"level_complete"})}};
+  for (const auto& setting : cases) {
+    const fs::path dataDir = scratch.Path() / setting.name;
+    json save = PlayerSave(-1);
+    save["settings"] = {{"reduced_motion", setting.reduced}};
+    WriteSave(dataDir, save);
+    const GameRun run = Tovrek::Tessary::Testing::Play(dataDir, "level-end.script", {}, dataDir);
+    ASSERT_EQ(run.status, 0) << setting.name << ": " << run.errors;
+    ASSERT_EQ(run.states.size(), 1u);
+    EXPECT_EQ(run.states[0]["progress"]["squares_first_steps"], 0) << setting.name << ": the level counts at once";
+    EXPECT_EQ(run.states[0]["popups"], setting.popups) << setting.name;
+  }
+}
+
 // A level's time counts while its board is on screen, not while the player is elsewhere.
 TEST(LevelListSession, ALevelsTimeIsTheTimeOnItsBoard) {
   const TempFolder scratch("level-time");
