@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/scene/GameScene.h"
+#include "board/GameArea.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -60,6 +61,17 @@ inline ShippedLevel LargestShippedLevel(LevelData::LevelType type) {
     }
   }
   return best;
+}
+
+// Where on screen the cells of the board's middle row are: a dragged piece goes to and fro over them.
+inline std::vector<Engine::Vec2> MiddleRowCells(GameArea& board) {
+  std::vector<Engine::Vec2> targets;
+  for (const auto& cell : board.GridTiles()[board.GridTiles().size() / 2]) {
+    if (cell && cell->tile) {
+      targets.push_back(cell->tile->Node().LocalToScreen({0, 0}));
+    }
+  }
+  return targets;
 }
 
 inline std::string ReadText(const fs::path& path) {

@@ -97,14 +97,7 @@ void BM_GameScreenDragFrame(benchmark::State& state) {
   }
   const auto& piece = board->ShapeObjects().front();
   const Vec2 pieceAt = piece->tiles.front()->Node().LocalToScreen({0, 0});
-  const std::size_t row = board->GridTiles().size() / 2;
-  const auto& cells = board->GridTiles()[row];
-  std::vector<Vec2> targets;
-  for (const auto& cell : cells) {
-    if (cell && cell->tile) {
-      targets.push_back(cell->tile->Node().LocalToScreen({0, 0}));
-    }
-  }
+  const std::vector<Vec2> targets = MiddleRowCells(*board);
   if (targets.size() < 2) {
     state.SkipWithError("the middle row has fewer than two cells");
     return;

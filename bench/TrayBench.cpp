@@ -56,12 +56,7 @@ void BM_PagedTrayDragFrame(benchmark::State& state) {
     return;
   }
   const Vec2 pieceAt = board->ShapeObjects().front()->tiles.front()->Node().LocalToScreen({0, 0});
-  std::vector<Vec2> targets;
-  for (const auto& cell : board->GridTiles()[board->GridTiles().size() / 2]) {
-    if (cell && cell->tile) {
-      targets.push_back(cell->tile->Node().LocalToScreen({0, 0}));
-    }
-  }
+  const std::vector<Vec2> targets = MiddleRowCells(*board);
   if (targets.size() < 2) {
     state.SkipWithError("the middle row has fewer than two cells");
     return;
