@@ -72,6 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case K::Drag:
         Check((count == 4 || (count == 5 && Whole(n[4]) && Within(n[4], 1, 1000))) && Coordinates(n, {0, 1, 2, 3}));
         break;
+      case K::Window:
+        Check(count == 2 && Whole(n[0]) && Whole(n[1]) && Within(n[0], 64, 16384) && Within(n[1], 64, 16384));
+        break;
       case K::Place:
         Check(count == 3);
         for (float value : n) {
