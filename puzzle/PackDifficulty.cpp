@@ -3,23 +3,20 @@
 #include <algorithm>
 #include <array>
 
+#include "services/StringTable.h"
+
 namespace Tovrek::Tessary {
 
 namespace {
 
-// Player-visible words, one table: "{0} TO {1}" is filled with two of the names.
-constexpr std::array<const char*, 4> RatingNames{"EASY", "MEDIUM", "HARD", "EXPERT"};
-constexpr const char* RangeFormat = "{0} TO {1}";
+// The string-table keys of the ratings' names, by rating.
+constexpr std::array<const char*, 4> RatingKeys{"difficulty.easy", "difficulty.medium", "difficulty.hard",
+                                                "difficulty.expert"};
 
 // The piece counts where each rating starts; the shipped packs ramp from 2 to about 20 pieces.
 constexpr int MediumFrom = 5;
 constexpr int HardFrom = 9;
 constexpr int ExpertFrom = 14;
-
-std::string Replace(std::string text, const std::string& mark, const std::string& value) {
-  const std::size_t at = text.find(mark);
-  return at == std::string::npos ? text : text.replace(at, mark.size(), value);
-}
 
 }  // namespace
 
@@ -36,7 +33,9 @@ PackDifficulty::Rating PackDifficulty::RatingForPieces(int pieces) {
   return Rating::Easy;
 }
 
-const char* PackDifficulty::RatingName(Rating rating) { return RatingNames[static_cast<std::size_t>(rating)]; }
+std::string PackDifficulty::RatingName(Rating rating) {
+  return Strings::Text(RatingKeys[static_cast<std::size_t>(rating)]);
+}
 
 PackDifficulty::Rating PackDifficulty::LevelRating(LevelData& level) {
   return RatingForPieces(static_cast<int>(level.Shapes().size()));
@@ -70,7 +69,8 @@ std::string PackDifficulty::RangeText(const Range& range) {
   if (range.easiest == range.hardest) {
     return RatingName(range.easiest);
   }
-  return Replace(Replace(RangeFormat, "{0}", RatingName(range.easiest)), "{1}", RatingName(range.hardest));
+  return Strings::Text("difficulty.range",
+                       {{"easiest", RatingName(range.easiest)}, {"hardest", RatingName(range.hardest)}});
 }
 
 }  // namespace Tovrek::Tessary

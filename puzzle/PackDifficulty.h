@@ -23,10 +23,11 @@ public:
   };
 
   static Rating RatingForPieces(int pieces);
-  static const char* RatingName(Rating rating);
+  // The rating's name in the player's language.
+  static std::string RatingName(Rating rating);
   // Reads every level of the pack (each is parsed once for the run); broken levels are left out.
   static Range Of(PackInfo& pack);
-  // "EASY", "EASY TO HARD": the card's line, from the name table.
+  // "EASY", "EASY TO HARD": the card's line, in the player's language.
   static std::string RangeText(const Range& range);
 
 private:
