@@ -9,9 +9,14 @@ namespace Tovrek::Tessary {
 
 namespace {
 
-// The string-table keys of the ratings' names, by rating.
-constexpr std::array<const char*, 4> RatingKeys{"difficulty.easy", "difficulty.medium", "difficulty.hard",
-                                                "difficulty.expert"};
+// The string-table keys of the card's line, by easiest and hardest rating: a whole phrase each, so
+// that a language words a range its own way.
+constexpr std::array<std::array<const char*, 4>, 4> RangeKeys{{
+    {"difficulty.easy", "difficulty.easy_to_medium", "difficulty.easy_to_hard", "difficulty.easy_to_expert"},
+    {nullptr, "difficulty.medium", "difficulty.medium_to_hard", "difficulty.medium_to_expert"},
+    {nullptr, nullptr, "difficulty.hard", "difficulty.hard_to_expert"},
+    {nullptr, nullptr, nullptr, "difficulty.expert"},
+}};
 
 // The piece counts where each rating starts; the shipped packs ramp from 2 to about 20 pieces.
 constexpr int MediumFrom = 5;
@@ -31,10 +36,6 @@ PackDifficulty::Rating PackDifficulty::RatingForPieces(int pieces) {
     return Rating::Medium;
   }
   return Rating::Easy;
-}
-
-std::string PackDifficulty::RatingName(Rating rating) {
-  return Strings::Text(RatingKeys[static_cast<std::size_t>(rating)]);
 }
 
 PackDifficulty::Rating PackDifficulty::LevelRating(LevelData& level) {
@@ -62,15 +63,16 @@ PackDifficulty::Range PackDifficulty::Of(PackInfo& pack) {
   return range;
 }
 
+const char* PackDifficulty::RangeKey(const Range& range) {
+  const auto easiest = static_cast<std::size_t>(range.easiest);
+  const auto hardest = static_cast<std::size_t>(range.hardest);
+  return range.known && easiest < RangeKeys.size() && hardest < RangeKeys.size() ? RangeKeys[easiest][hardest]
+                                                                                 : nullptr;
+}
+
 std::string PackDifficulty::RangeText(const Range& range) {
-  if (!range.known) {
-    return {};
-  }
-  if (range.easiest == range.hardest) {
-    return RatingName(range.easiest);
-  }
-  return Strings::Text("difficulty.range",
-                       {{"easiest", RatingName(range.easiest)}, {"hardest", RatingName(range.hardest)}});
+  const char* key = RangeKey(range);
+  return key != nullptr ? Strings::Text(key) : std::string();
 }
 
 }  // namespace Tovrek::Tessary

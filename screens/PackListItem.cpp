@@ -36,7 +36,11 @@ void PackListItem::Setup(PackInfo& packInfo) {
     }
   }
   if (auto* difficulty = difficultyText.Get()) {
-    difficulty->text = PackDifficulty::RangeText(PackDifficulty::Of(packInfo));
+    if (const char* key = PackDifficulty::RangeKey(PackDifficulty::Of(packInfo))) {
+      LocalizedText::Set(*difficulty, key);
+    } else {
+      difficulty->text.clear();
+    }
   }
   if (auto* afford = affordText.Get()) {
     afford->Owner()->SetActive(coinsLocked);
