@@ -3,23 +3,25 @@
 #include <algorithm>
 #include <array>
 
+#include "services/StringTable.h"
+
 namespace Tovrek::Tessary {
 
 namespace {
 
-// Player-visible words, one table: "{0} TO {1}" is filled with two of the names.
-constexpr std::array<const char*, 4> RatingNames{"EASY", "MEDIUM", "HARD", "EXPERT"};
-constexpr const char* RangeFormat = "{0} TO {1}";
+// The string-table keys of the card's line, by easiest and hardest rating: a whole phrase each, so
+// that a language words a range its own way.
+constexpr std::array<std::array<const char*, 4>, 4> RangeKeys{{
+    {"difficulty.easy", "difficulty.easy_to_medium", "difficulty.easy_to_hard", "difficulty.easy_to_expert"},
+    {nullptr, "difficulty.medium", "difficulty.medium_to_hard", "difficulty.medium_to_expert"},
+    {nullptr, nullptr, "difficulty.hard", "difficulty.hard_to_expert"},
+    {nullptr, nullptr, nullptr, "difficulty.expert"},
+}};
 
 // The piece counts where each rating starts; the shipped packs ramp from 2 to about 20 pieces.
 constexpr int MediumFrom = 5;
 constexpr int HardFrom = 9;
 constexpr int ExpertFrom = 14;
-
-std::string Replace(std::string text, const std::string& mark, const std::string& value) {
-  const std::size_t at = text.find(mark);
-  return at == std::string::npos ? text : text.replace(at, mark.size(), value);
-}
 
 }  // namespace
 
@@ -35,8 +37,6 @@ PackDifficulty::Rating PackDifficulty::RatingForPieces(int pieces) {
   }
   return Rating::Easy;
 }
-
-const char* PackDifficulty::RatingName(Rating rating) { return RatingNames[static_cast<std::size_t>(rating)]; }
 
 PackDifficulty::Rating PackDifficulty::LevelRating(LevelData& level) {
   return RatingForPieces(static_cast<int>(level.Shapes().size()));
@@ -63,14 +63,16 @@ PackDifficulty::Range PackDifficulty::Of(PackInfo& pack) {
   return range;
 }
 
+const char* PackDifficulty::RangeKey(const Range& range) {
+  const auto easiest = static_cast<std::size_t>(range.easiest);
+  const auto hardest = static_cast<std::size_t>(range.hardest);
+  return range.known && easiest < RangeKeys.size() && hardest < RangeKeys.size() ? RangeKeys[easiest][hardest]
+                                                                                 : nullptr;
+}
+
 std::string PackDifficulty::RangeText(const Range& range) {
-  if (!range.known) {
-    return {};
-  }
-  if (range.easiest == range.hardest) {
-    return RatingName(range.easiest);
-  }
-  return Replace(Replace(RangeFormat, "{0}", RatingName(range.easiest)), "{1}", RatingName(range.hardest));
+  const char* key = RangeKey(range);
+  return key != nullptr ? Strings::Text(key) : std::string();
 }
 
 }  // namespace Tovrek::Tessary

@@ -23,10 +23,11 @@ public:
   };
 
   static Rating RatingForPieces(int pieces);
-  static const char* RatingName(Rating rating);
   // Reads every level of the pack (each is parsed once for the run); broken levels are left out.
   static Range Of(PackInfo& pack);
-  // "EASY", "EASY TO HARD": the card's line, from the name table.
+  // The string-table key of the card's line ("EASY", "EASY TO HARD"); none for an unknown range.
+  static const char* RangeKey(const Range& range);
+  // The card's line in the player's language; empty for an unknown range.
   static std::string RangeText(const Range& range);
 
 private:

@@ -5,25 +5,15 @@
 
 #include "puzzle/DailyPuzzle.h"
 #include "puzzle/GameManager.h"
+#include "ui/LocalizedText.h"
 
 namespace Tovrek::Tessary {
 
 namespace {
 
-// Player-visible texts of this screen; "{0}" is filled with a number.
-constexpr std::array<const char*, 4> GeometryNames{"SQUARES", "TRIANGLES", "HEXAGONS IN ROWS", "HEXAGONS IN COLUMNS"};
-constexpr const char* StreakFormat = "{0}";
-constexpr const char* BestStreakFormat = "BEST STREAK {0}";
-constexpr const char* RewardFormat = "SOLVE IT FOR {0} COINS";
-constexpr const char* SolvedText = "SOLVED TODAY - COME BACK TOMORROW";
-constexpr const char* PlayText = "PLAY";
-constexpr const char* ReplayText = "PLAY AGAIN";
-
-std::string Filled(const char* format, int value) {
-  std::string text = format;
-  const std::size_t at = text.find("{0}");
-  return at == std::string::npos ? text : text.replace(at, 3, std::to_string(value));
-}
+// The string-table keys of the day's kinds of grid, in the order GeometryOf counts them.
+constexpr std::array<const char*, 4> GeometryKeys{"daily.geometry.squares", "daily.geometry.triangles",
+                                                  "daily.geometry.hexagon_rows", "daily.geometry.hexagon_columns"};
 
 std::size_t GeometryOf(const PuzzleGenerator::Options& options) {
   switch (options.type) {
@@ -51,22 +41,37 @@ void DailyPuzzleScreen::Refresh() {
   const PlayStatistics& record = game != nullptr ? game->Statistics() : empty;
   const bool solved = record.IsDailySolved(today);
   if (Engine::TextLabel* date = dateText.Get()) {
-    date->text = DailyPuzzle::DateText(today);
+    // The day as the language writes dates, from its year, month and day.
+    const std::string day = DailyPuzzle::DateText(today);
+    LocalizedText::Set(*date, "daily.date",
+                       {{"year", day.substr(0, 4)}, {"month", day.substr(5, 2)}, {"day", day.substr(8, 2)}});
   }
   if (Engine::TextLabel* geometry = geometryText.Get()) {
-    geometry->text = GeometryNames[GeometryOf(DailyPuzzle::OptionsFor(today))];
+    LocalizedText::Set(*geometry, GeometryKeys[GeometryOf(DailyPuzzle::OptionsFor(today))]);
   }
+  const int streakDays = record.StreakOn(today);
   if (Engine::TextLabel* streak = streakText.Get()) {
-    streak->text = Filled(StreakFormat, record.StreakOn(today));
+    streak->text = std::to_string(streakDays);
+  }
+  if (Engine::TextLabel* caption = streakCaption.Get()) {
+    LocalizedText::SetCount(*caption, "daily.streak_caption", streakDays);
   }
   if (Engine::TextLabel* best = bestStreakText.Get()) {
-    best->text = Filled(BestStreakFormat, record.dailyBestStreak);
+    LocalizedText::Set(*best, "daily.best_streak", {{"streak", std::to_string(record.dailyBestStreak)}});
   }
   if (Engine::TextLabel* status = statusText.Get()) {
-    status->text = solved ? std::string(SolvedText) : Filled(RewardFormat, game != nullptr ? game->dailyCoinReward : 0);
+    if (solved) {
+      LocalizedText::Set(*status, "daily.solved");
+    } else {
+      LocalizedText::SetCount(*status, "daily.reward", game != nullptr ? game->dailyCoinReward : 0);
+    }
   }
   if (Engine::TextLabel* caption = playCaption.Get()) {
-    caption->text = solved ? ReplayText : PlayText;
+    if (solved) {
+      LocalizedText::Set(*caption, "daily.replay");
+    } else {
+      LocalizedText::Set(*caption, "daily.play");
+    }
   }
 }
 

@@ -16,6 +16,7 @@ public:
   Engine::Handle<Engine::TextLabel> dateText;
   Engine::Handle<Engine::TextLabel> geometryText;
   Engine::Handle<Engine::TextLabel> streakText;
+  Engine::Handle<Engine::TextLabel> streakCaption;
   Engine::Handle<Engine::TextLabel> bestStreakText;
   Engine::Handle<Engine::TextLabel> statusText;
   Engine::Handle<Engine::TextLabel> playCaption;

@@ -8,6 +8,7 @@
 #include "services/CurrencyText.h"
 #include "services/GameEventManager.h"
 #include "services/SoundManager.h"
+#include "ui/LocalizedText.h"
 #include "ui/PopupManager.h"
 #include "ui/ScreenManager.h"
 
@@ -15,23 +16,23 @@ namespace Tovrek::Tessary {
 
 namespace {
 
-// What the line under the board says, by guide.
+// The string-table key of the line under the board, by guide.
 struct GuideText {
   const char* guideId;
-  const char* text;
+  const char* key;
 };
 constexpr GuideText GuideLines[] = {
-    {GameScreen::TrianglesGuideId, "Triangles only fit triangles pointing the same way"},
-    {GameScreen::HexagonsGuideId, "Pieces keep their shape wherever they go"},
+    {GameScreen::TrianglesGuideId, "guide.triangles"},
+    {GameScreen::HexagonsGuideId, "guide.hexagons"},
 };
 
-const char* GuideLineText(const std::string& guideId) {
+const char* GuideLineKey(const std::string& guideId) {
   for (const GuideText& line : GuideLines) {
     if (guideId == line.guideId) {
-      return line.text;
+      return line.key;
     }
   }
-  return "";
+  return nullptr;
 }
 
 // Whether the level opens its pack and no pack before it in the catalogue opens with a level of
@@ -107,7 +108,9 @@ void GameScreen::StartGuides() {
   Engine::TextLabel* line = guideLine.Get();
   if (lineId != nullptr && line != nullptr && !game->IsGuideShown(lineId) && IsFirstOfItsKind(*game, *level)) {
     guideLineId = lineId;
-    line->text = GuideLineText(guideLineId);
+    if (const char* key = GuideLineKey(guideLineId)) {
+      LocalizedText::Set(*line, key);
+    }
     line->Owner()->SetActive(true);
   }
 }

@@ -8,11 +8,6 @@
 
 namespace Tovrek::Tessary {
 
-namespace {
-constexpr const char* AffordableText = "YOU CAN UNLOCK IT";
-constexpr const char* ShortByFormat = "{0} MORE COINS";
-}  // namespace
-
 void PackListItem::Setup(PackInfo& packInfo) {
   if (auto* name = nameText.Get()) {
     CatalogueText::ShowPackName(*name, packInfo);
@@ -41,7 +36,11 @@ void PackListItem::Setup(PackInfo& packInfo) {
     }
   }
   if (auto* difficulty = difficultyText.Get()) {
-    difficulty->text = PackDifficulty::RangeText(PackDifficulty::Of(packInfo));
+    if (const char* key = PackDifficulty::RangeKey(PackDifficulty::Of(packInfo))) {
+      LocalizedText::Set(*difficulty, key);
+    } else {
+      difficulty->text.clear();
+    }
   }
   if (auto* afford = affordText.Get()) {
     afford->Owner()->SetActive(coinsLocked);
@@ -50,12 +49,10 @@ void PackListItem::Setup(PackInfo& packInfo) {
           CurrencyManager::Exists() ? CurrencyManager::Instance()->GetAmount(GameManager::CoinsCurrencyId) : 0;
       const long long shortBy = static_cast<long long>(packInfo.unlockCoinsAmount) - coins;
       if (shortBy <= 0) {
-        afford->text = AffordableText;
+        LocalizedText::Set(*afford, "pack_card.affordable");
         afford->color = affordableColor;
       } else {
-        std::string text = ShortByFormat;
-        text.replace(text.find("{0}"), 3, std::to_string(shortBy));
-        afford->text = text;
+        LocalizedText::SetCount(*afford, "pack_card.short_by", shortBy);
         afford->color = unaffordableColor;
       }
     }

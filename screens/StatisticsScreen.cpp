@@ -1,31 +1,24 @@
 #include "screens/StatisticsScreen.h"
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "puzzle/GameManager.h"
+#include "screens/CatalogueText.h"
+#include "services/StringTable.h"
+#include "ui/LocalizedText.h"
 
 namespace Tovrek::Tessary {
 
-namespace {
-// Player-visible formats of this screen.
-constexpr const char* MinutesFormat = "%lld MIN";
-constexpr const char* HoursFormat = "%lld H %02lld MIN";
-constexpr const char* CountFormat = "%d / %d";
-
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-  std::array<char, 64> text{};
-  std::snprintf(text.data(), text.size(), format, args...);
-  return text.data();
-}
-}  // namespace
-
 std::string StatisticsScreen::PlayTimeText(double seconds) {
   const auto minutes = static_cast<long long>(std::isfinite(seconds) && seconds > 0 ? std::floor(seconds / 60) : 0);
-  return minutes >= 60 ? Format(HoursFormat, minutes / 60, minutes % 60) : Format(MinutesFormat, minutes);
+  if (minutes < 60) {
+    return Strings::Text("statistics.minutes", {{"minutes", std::to_string(minutes)}});
+  }
+  // Minutes past the hour keep two digits ("1 H 05 MIN"), so the line does not jitter.
+  const long long past = minutes % 60;
+  return Strings::Text("statistics.hours", {{"hours", std::to_string(minutes / 60)},
+                                            {"minutes", (past < 10 ? "0" : "") + std::to_string(past)}});
 }
 
 void StatisticsScreen::Show(bool back, bool immediate) {
@@ -56,13 +49,13 @@ void StatisticsScreen::Refresh() {
       object->SetActive(true);
     }
     if (Engine::TextLabel* name = row.nameText.Get()) {
-      name->text = bundle.bundleName;
+      CatalogueText::ShowBundleName(*name, bundle);
     }
     if (ProgressBar* bar = row.bar.Get()) {
       bar->SetProgress(total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 0.0f);
     }
     if (Engine::TextLabel* count = row.countText.Get()) {
-      count->text = Format(CountFormat, done, total);
+      LocalizedText::Set(*count, "common.progress", {{"done", std::to_string(done)}, {"total", std::to_string(total)}});
     }
   }
   for (; rowIndex < bundleRows.size(); ++rowIndex) {

@@ -11,7 +11,7 @@ DailyPuzzleScreen* BuildDailyPuzzleScreen(SceneObject* parent) {
   SceneObject* root = screen->Owner();
   Handle<DailyPuzzleScreen> self(screen);
 
-  LabelAt("Title", root, {0.5f, 1}, {0, -310}, {1000, 120}, "DAILY PUZZLE", Theme::HeadingSize * 1.1f, Theme::Text);
+  LabelAt("Title", root, {0.5f, 1}, {0, -310}, {1000, 120}, Tr("daily.title"), Theme::HeadingSize * 1.1f, Theme::Text);
   screen->dateText = LabelAt("Date", root, {0.5f, 1}, {0, -420}, {1000, 80}, "", Theme::BodySize, Theme::TextMuted);
 
   // A card with the day's grid and the streak, the flame of the screen.
@@ -25,7 +25,8 @@ DailyPuzzleScreen* BuildDailyPuzzleScreen(SceneObject* parent) {
   ringImage->raycastTarget = false;
   screen->streakText =
       LabelAt("Streak", card, {0.5f, 0.5f}, {0, 34}, {220, 140}, "", Theme::TitleSize * 0.7f, Theme::Text);
-  LabelAt("StreakCaption", card, {0.5f, 0}, {0, 130}, {840, 60}, "DAY STREAK", Theme::BodySize, Theme::Positive);
+  screen->streakCaption =
+      LabelAt("StreakCaption", card, {0.5f, 0}, {0, 130}, {840, 60}, "", Theme::BodySize, Theme::Positive);
   screen->bestStreakText =
       LabelAt("BestStreak", card, {0.5f, 0}, {0, 66}, {840, 60}, "", Theme::CaptionSize, Theme::TextMuted);
 
@@ -37,7 +38,7 @@ DailyPuzzleScreen* BuildDailyPuzzleScreen(SceneObject* parent) {
           daily->OnPlayClicked();
         }
       });
-  screen->playCaption = Label(play->Owner()->Find("Face"), "PLAY", Theme::ButtonTextSize, Theme::AccentText);
+  screen->playCaption = Label(play->Owner()->Find("Face"), Tr("daily.play"), Theme::ButtonTextSize, Theme::AccentText);
   return screen;
 }
 

@@ -110,7 +110,7 @@ GameScreen* BuildGameScreen(SceneObject* parent, SceneObject* templates, TextLab
   screen->hintPrice = price;
 
   Button* undo = MakeButton("UndoButton", root, {0.5f, 0}, {UndoX, 160}, {260, Theme::ButtonHeight},
-                            Theme::SecondaryButton, "UNDO", [self] {
+                            Theme::SecondaryButton, Tr("game.undo"), [self] {
                               if (GameScreen* game = self.Get()) {
                                 game->OnUndoClicked();
                               }

@@ -43,7 +43,7 @@ MainScreen* BuildMainScreen(SceneObject* parent) {
       });
   InLandscape(root, play->Owner(), {LandscapeRight, 0.5f}, {0, 230}, {620, 170});
   Button* daily = MakeButton("DailyButton", root, {0.5f, 0}, {0, 530}, {620, Theme::ButtonHeight},
-                             Theme::PositiveButton, "DAILY PUZZLE", [] {
+                             Theme::PositiveButton, Tr("home.daily"), [] {
                                if (ScreenManager* screens = ScreenManager::Instance()) {
                                  screens->Show("daily");
                                }
@@ -57,7 +57,7 @@ MainScreen* BuildMainScreen(SceneObject* parent) {
                                 });
   InLandscape(root, settings->Owner(), {LandscapeRight, 0.5f}, {-160, -130}, {300, Theme::ButtonHeight});
   Button* statistics = MakeButton("StatisticsButton", root, {0.5f, 0}, {160, 355}, {300, Theme::ButtonHeight},
-                                  Theme::SecondaryButton, "STATISTICS", [] {
+                                  Theme::SecondaryButton, Tr("home.statistics"), [] {
                                     if (ScreenManager* screens = ScreenManager::Instance()) {
                                       screens->Show("statistics");
                                     }

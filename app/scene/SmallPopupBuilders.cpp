@@ -123,8 +123,8 @@ SettingsPopup* BuildSettingsPopup(SceneObject* parent) {
   Title(panel, Tr("settings.title"));
   popup->musicToggle = Switch(SettingRow(panel, "Music", Tr("settings.music"), 580));
   popup->soundToggle = Switch(SettingRow(panel, "Sound effects", Tr("settings.sound"), 450));
-  popup->colorPatternsToggle = Switch(SettingRow(panel, "Colour patterns", "Colour patterns", 320));
-  popup->reducedMotionToggle = Switch(SettingRow(panel, "Reduced motion", "Reduced motion", 190));
+  popup->colorPatternsToggle = Switch(SettingRow(panel, "Colour patterns", Tr("settings.colour_patterns"), 320));
+  popup->reducedMotionToggle = Switch(SettingRow(panel, "Reduced motion", Tr("settings.reduced_motion"), 190));
   // The language button steps through the system's language and each language the game ships.
   SceneObject* languageRow = SettingRow(panel, "Language", Tr("settings.language"), 60);
   Button* language =
@@ -143,14 +143,14 @@ SettingsPopup* BuildSettingsPopup(SceneObject* parent) {
                  open->OnAdChoicesClicked();
                }
              });
-  MakeButton("StatisticsButton", panel, {0.5f, 0.5f}, {0, -210}, {760, 110}, Theme::SecondaryButton, "STATISTICS",
-             [self] {
+  MakeButton("StatisticsButton", panel, {0.5f, 0.5f}, {0, -210}, {760, 110}, Theme::SecondaryButton,
+             Tr("settings.statistics"), [self] {
                if (SettingsPopup* open = self.Get()) {
                  open->OnStatisticsClicked();
                }
              });
-  MakeButton("ShowTipsButton", panel, {0.5f, 0.5f}, {0, -340}, {760, 110}, Theme::SecondaryButton, "SHOW TIPS AGAIN",
-             [self] {
+  MakeButton("ShowTipsButton", panel, {0.5f, 0.5f}, {0, -340}, {760, 110}, Theme::SecondaryButton,
+             Tr("settings.show_tips"), [self] {
                if (SettingsPopup* open = self.Get()) {
                  open->OnShowTipsAgainClicked();
                }

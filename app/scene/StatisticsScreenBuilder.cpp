@@ -20,7 +20,8 @@ constexpr float BarWidth = 560;
 StatisticsScreen* BuildStatisticsScreen(SceneObject* parent) {
   auto* screen = MakeScreen<StatisticsScreen>(parent, StatisticsScreen::ScreenId);
   SceneObject* root = screen->Owner();
-  LabelAt("Title", root, {0.5f, 1}, {0, -310}, {1000, 120}, "STATISTICS", Theme::HeadingSize * 1.1f, Theme::Text);
+  LabelAt("Title", root, {0.5f, 1}, {0, -310}, {1000, 120}, Tr("statistics.title"), Theme::HeadingSize * 1.1f,
+          Theme::Text);
 
   // Bars and totals stacked from the top, so the rows of bundles the catalogue lacks, hidden,
   // leave no gap.
@@ -59,13 +60,13 @@ StatisticsScreen* BuildStatisticsScreen(SceneObject* parent) {
 
   // The totals, one line each: a name on the left, its value on the right.
   const struct {
-    const char* name;
+    Caption name;
     Handle<TextLabel> StatisticsScreen::*value;
-  } totals[] = {{"Levels completed", &StatisticsScreen::levelsValue},
-                {"Play time", &StatisticsScreen::playTimeValue},
-                {"Hints used", &StatisticsScreen::hintsValue},
-                {"Best daily streak", &StatisticsScreen::bestStreakValue},
-                {"Daily puzzles solved", &StatisticsScreen::dailySolvedValue}};
+  } totals[] = {{Tr("statistics.levels"), &StatisticsScreen::levelsValue},
+                {Tr("statistics.play_time"), &StatisticsScreen::playTimeValue},
+                {Tr("statistics.hints"), &StatisticsScreen::hintsValue},
+                {Tr("statistics.best_streak"), &StatisticsScreen::bestStreakValue},
+                {Tr("statistics.daily_solved"), &StatisticsScreen::dailySolvedValue}};
   Box("Gap", content, {0.5f, 1}, {0, 0}, {960, 40});
   for (const auto& total : totals) {
     SceneObject* line = Box("Total", content, {0.5f, 1}, {0, 0}, {960, 90});

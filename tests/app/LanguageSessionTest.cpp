@@ -168,7 +168,8 @@ TEST(LanguageSession, TheGermanScreenshotWalkReachesTheLevelsEnd) {
   ASSERT_EQ(run.status, 0) << run.errors;
   ASSERT_EQ(run.states.size(), 1u);
   EXPECT_EQ(run.states[0]["popups"], json::array({"level_complete"}));
-  for (const char* name : {"de-01-home.png", "de-02-settings.png", "de-03-bundles.png", "de-04-level-complete.png"}) {
+  for (const char* name : {"de-01-home.png", "de-02-settings.png", "de-03-bundles.png", "de-04-level-complete.png",
+                           "de-05-daily.png", "de-06-statistics.png"}) {
     EXPECT_TRUE(fs::exists(scratch.Path() / "docs" / "screenshots" / name)) << name;
   }
 }

@@ -177,6 +177,12 @@ TEST(StringTable, EveryKeyTheCodeNamesIsInTheTables) {
   const std::regex call(
       R"re((?:\bTr|Strings::(?:Text|Count|TextOr|Has)|LocalizedText::(?:Set|SetCount|Bind|SetOr|BindOr))\((?:[^"();]*,\s*)?"([a-z][a-z0-9_]*(?:\.[a-z0-9_]+)+)")re");
   const std::regex keyLike(R"re("([a-z][a-z0-9_]*(?:\.[a-z0-9_]+)+)")re");
+  // Keys kept in a list of the code (one per kind of grid, per rating) are not in a call; any
+  // literal that begins as the tables' keys do ("daily.", "guide.") is taken for a key as well.
+  std::set<std::string> groups;
+  for (const auto& [key, text] : english.Entries()) {
+    groups.insert(key.substr(0, key.find('.')));
+  }
   std::set<std::string> named;
   for (const char* folder : {"app", "screens", "ui", "ads", "board", "services", "puzzle"}) {
     for (const auto& file : std::filesystem::recursive_directory_iterator(SourceRoot / folder)) {
@@ -191,9 +197,19 @@ TEST(StringTable, EveryKeyTheCodeNamesIsInTheTables) {
         EXPECT_TRUE(english.Has((*match)[1].str())) << file.path().lexically_relative(SourceRoot).string()
                                                     << " names \"" << (*match)[1].str() << "\", which no table has";
       }
+      for (auto match = std::sregex_iterator(text.begin(), text.end(), keyLike); match != std::sregex_iterator();
+           ++match) {
+        const std::string key = (*match)[1].str();
+        if (groups.count(key.substr(0, key.find('.'))) != 0) {
+          named.insert(key);
+          EXPECT_TRUE(english.Has(key)) << file.path().lexically_relative(SourceRoot).string() << " keeps \"" << key
+                                        << "\", which no table has";
+        }
+      }
     }
   }
   EXPECT_TRUE(named.count("home.play") != 0) << "the scan no longer finds the builders' keys";
+  EXPECT_TRUE(named.count("guide.triangles") != 0) << "the scan no longer finds the keys kept in lists";
   // The currency's popup texts are keys too.
   const std::string currencies = ReadFile(SourceRoot / "assets" / "settings" / "CurrencyTable.json");
   for (auto match = std::sregex_iterator(currencies.begin(), currencies.end(), keyLike);

@@ -27,6 +27,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutPass.h"
 #include "engine/ui/TextLabel.h"
+#include "puzzle/DailyPuzzle.h"
 #include "puzzle/GameManager.h"
 #include "screens/BundleScreen.h"
 #include "screens/ConsentPopup.h"
@@ -241,6 +242,10 @@ TEST_P(TextLayoutTest, NoTextRunsIntoItsNeighboursOrOutOfItsParent) {
   ShowPopup("settings");
   CheckTexts("the settings popup");
   ClosePopups();
+  Show("daily");
+  CheckTexts("the daily puzzle screen");
+  Show("statistics");
+  CheckTexts("the statistics screen");
 
   Show("bundles");
   const auto bundleCount = Game().bundleInfos.size();
@@ -292,6 +297,23 @@ TEST_P(TextLayoutTest, NoTextRunsIntoItsNeighboursOrOutOfItsParent) {
   }
   Settle();
   CheckTexts("the level complete popup");
+  ClosePopups();
+
+  // Today's puzzle solved: the daily screen says so and offers it again, and the statistics count it.
+  ASSERT_TRUE(Game().TryStartDailyLevel());
+  Settle();
+  LevelData* daily = Game().ActiveLevelData();
+  ASSERT_NE(daily, nullptr);
+  for (const auto& shape : daily->Shapes()) {
+    Game().SetShapePlaced(shape, shape.Anchor());
+  }
+  Settle();
+  ClosePopups();
+  Show("daily");
+  ASSERT_TRUE(Game().Statistics().IsDailySolved(DailyPuzzle::Today()));
+  CheckTexts("the daily puzzle screen once solved");
+  Show("statistics");
+  CheckTexts("the statistics screen after play");
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, TextLayoutTest,
