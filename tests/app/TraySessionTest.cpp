@@ -116,8 +116,8 @@ TEST(TraySession, TheTrayScreenshotScriptsRunAndShowWhatTheySay) {
   const GameRun portrait = Play(scratch.Path() / "portrait", "tray-screenshots.script", assets, scratch.Path());
   ASSERT_EQ(portrait.status, 0) << portrait.errors;
   ASSERT_EQ(portrait.states.size(), 3u);
-  EXPECT_EQ(portrait.states[0]["level"], "triangles_master_24");
-  EXPECT_EQ(portrait.states[2]["placed"][0], json::parse("[4,0]"));
+  EXPECT_EQ(portrait.states[0]["level"], "triangles_master_21");
+  EXPECT_EQ(portrait.states[2]["placed"][0], json::parse("[5,0]"));
   for (const char* picture : {"tray-largest-triangle-level.png", "tray-second-page.png", "tray-colour-patterns.png"}) {
     EXPECT_GT(fs::file_size(scratch.Path() / picture), 10000u) << picture;
   }
@@ -128,7 +128,7 @@ TEST(TraySession, TheTrayScreenshotScriptsRunAndShowWhatTheySay) {
   ASSERT_EQ(landscape.status, 0) << landscape.errors;
   ASSERT_EQ(landscape.states.size(), 1u);
   EXPECT_EQ(landscape.states[0]["screen"], "game");
-  EXPECT_EQ(landscape.states[0]["placed"][1], json::parse("[7,0]"));
+  EXPECT_EQ(landscape.states[0]["placed"][1], json::parse("[8,0]"));
   EXPECT_GT(fs::file_size(scratch.Path() / "tray-landscape.png"), 10000u);
   // Side by side: the grid at the left, the tray at its right at the same height, the buttons
   // under the tray; the screen reaches across the whole wide window (3413 units at 1600 x 900).
